@@ -1,0 +1,17 @@
+// The process entry on SDL systems: the arguments after the program's own
+// name become one command line, as the Windows entry point receives it.
+
+#include <string>
+
+#include "platform/PlatformMain.h"
+
+int main(int argc, char** argv)
+{
+    std::string commandLine;
+    for (int i = 1; i < argc; ++i) {
+        if (i > 1)
+            commandLine += ' ';
+        commandLine += argv[i];
+    }
+    return GameMain(commandLine.c_str());
+}

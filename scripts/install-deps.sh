@@ -1,0 +1,30 @@
+#!/bin/sh
+# Installs, with apt-get, the Debian packages that building, testing and
+# playing need, and only those not yet present. Run as root (or via sudo).
+set -e
+
+packages="
+build-essential cmake ninja-build pkg-config git
+libgtest-dev libgmock-dev libbenchmark-dev
+clang libclang-rt-14-dev
+libsdl2-dev
+xvfb xauth xdotool openbox wmctrl x11-utils
+valgrind
+"
+
+missing=""
+for p in $packages; do
+    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+        missing="$missing $p"
+    fi
+done
+[ -z "$missing" ] && exit 0
+
+if [ "$(id -u)" -ne 0 ]; then
+    exec sudo "$0" "$@"
+fi
+echo "installing:$missing"
+export DEBIAN_FRONTEND=noninteractive
+apt-get update -qq
+# shellcheck disable=SC2086
+apt-get install -y -qq --no-install-recommends $missing >/dev/null
