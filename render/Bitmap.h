@@ -1,0 +1,101 @@
+#pragma once
+
+#include "core/StringId.h"
+
+#include <cstdint>
+
+class Asset;
+
+// How a bitmap is turned while it is drawn or addressed. Under the two
+// quarter turns the bitmap's width and height swap.
+enum Transformation {
+    Transformation_None = 0,
+    Transformation_Rotate90 = 1,   // clockwise: the left column becomes the top row
+    Transformation_Rotate180 = 2,
+    Transformation_Rotate270 = 3,  // counter-clockwise: the right column becomes the top row
+    Transformation_MirrorX = 4,    // left to right
+    Transformation_MirrorY = 5,    // top to bottom
+};
+
+// A raster image: an optional RGB565 colour plane and an optional 8-bit alpha
+// plane over a stored area that lies inside the logical width x height area.
+// Logical pixels outside the stored area are transparent black. Colour
+// 0xFFFF passed to Blit or Copy means "no tint"; alpha 255 means opaque.
+// Drawing never fails: whatever falls outside source or target is clipped.
+class Bitmap {
+public:
+    virtual StringId GetType() const = 0;
+    virtual ~Bitmap() = default;
+
+    virtual uint16_t* GetColorData() { return colorData; }
+    virtual uint8_t* GetAlphaData() { return alphaData; }
+    virtual int GetHPitch() { return hPitch; }
+    virtual int GetVPitch() { return vPitch; }
+    virtual int GetHOffset() { return hOffset; }
+    virtual int GetVOffset() { return vOffset; }
+
+    // Sets every colour word and alpha byte of the stored area to 0.
+    virtual void Clear();
+
+    // Fills address the stored area and ignore transformations; an alpha
+    // below 255 blends the colour in and raises the alpha plane to at least it.
+    virtual void Fill(int x1, int y1, int x2, int y2, uint16_t color, uint8_t alpha);
+    virtual void Fill(uint16_t color, uint8_t alpha);
+    // Sets the alpha plane (without blending); nothing without one.
+    virtual void FillAlpha(int x1, int y1, int x2, int y2, uint8_t alpha);
+    virtual void FillAlpha(uint8_t alpha);
+
+    virtual void Line(int x1, int y1, int x2, int y2, uint16_t color, uint8_t alpha);
+    virtual void Box(int x1, int y1, int x2, int y2, uint16_t color, uint8_t alpha);
+
+    virtual int GetWidth(int transformation);
+    virtual int GetHeight(int transformation);
+
+    // Pixel access in the coordinates seen under the transformation. Outside
+    // the stored area reads give 0 and writes are ignored.
+    virtual uint16_t GetPixelColor(int x, int y, int transformation);
+    virtual uint8_t GetPixelAlpha(int x, int y, int transformation);
+    virtual void SetPixelColor(int x, int y, uint16_t color, int transformation);
+    virtual void SetPixelAlpha(int x, int y, uint8_t alpha, int transformation);
+    virtual void BlendPixel(int x, int y, uint16_t color, uint8_t alpha, int transformation);
+
+    // Draws the region (x1, y1)-(x2, y2), inclusive and in transformed
+    // coordinates, blended into the target with its top-left corner at (x, y).
+    virtual void Blit(int x1, int y1, int x2, int y2, Bitmap* target, int x, int y,
+                      uint16_t color, uint8_t alpha, int transformation);
+    virtual void Blit(Bitmap* target, int x, int y, uint16_t color, uint8_t alpha,
+                      int transformation);
+    // As Blit, but the source replaces the target's pixels without blending.
+    virtual void Copy(int x1, int y1, int x2, int y2, Bitmap* target, int x, int y,
+                      uint16_t color, int transformation);
+    virtual void Copy(Bitmap* target, int x, int y, uint16_t color, int transformation);
+
+    // A one-frame bitmap file of this class, and the class's frame data.
+    virtual void Save(Asset& asset) = 0;
+    virtual void Load(Asset& asset) = 0;
+    virtual void WriteData(Asset& asset) = 0;
+    virtual void ReadData(Asset& asset) = 0;
+
+protected:
+    Bitmap() = default;
+    Bitmap(const Bitmap&) = delete;
+    Bitmap& operator=(const Bitmap&) = delete;
+
+    // Planes beyond this are taken for a corrupt or hostile size field and
+    // never allocated.
+    static constexpr int64_t MaxPlaneBytes = int64_t(256) << 20;
+    // True when a plane of pitch x rows entries is non-empty and may be allocated.
+    static bool PlaneSizeAllowed(int pitch, int rows, int bytesPerEntry);
+
+    // Plane index of a transformed logical point, or -1 outside the stored area.
+    int StoredIndex(int x, int y, int transformation);
+
+    uint16_t* colorData = nullptr;
+    uint8_t* alphaData = nullptr;
+    int width = 0;
+    int height = 0;
+    int hPitch = 0;
+    int vPitch = 0;
+    int hOffset = 0;
+    int vOffset = 0;
+};
