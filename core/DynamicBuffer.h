@@ -47,6 +47,7 @@ public:
 
     int GetSize() const { return size; }
     int GetPosition() const { return position; }
+    int GetCapacity() const { return capacity; }
     uint8_t* GetData() { return data; }
     const uint8_t* GetData() const { return data; }
 
