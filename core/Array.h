@@ -68,6 +68,7 @@ public:
     const T& Get(int index) const { return const_cast<Array*>(this)->Get(index); }
 
     int GetCount() const { return count; }
+    int GetCapacity() const { return capacity; }
 
     // Puts the item at the index, moving the later elements up one place.
     // An index outside 0..count-1 leaves the item appended at the end.
