@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "app/GameStateManager.h"
+#include "assets/ArchiveManager.h"
 
 class BackBuffer;
 
@@ -27,5 +28,7 @@ public:
     static uint16_t FadeColor(const GameStateManager& states);
 
 private:
+    // Constructed in this order, destroyed in reverse.
+    ArchiveManager archiveManager;
     GameStateManager gameStateManager;
 };
