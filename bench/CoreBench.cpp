@@ -14,6 +14,7 @@
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "core/HashTable.h"
@@ -142,14 +143,14 @@ void BM_HashTableFind_vs_unordered_map(benchmark::State& state)
             if (iterator.Find(key))
                 engineSum += iterator.GetCurrent();
         }
-        benchmark::DoNotOptimize(engineSum);
+        benchmark::DoNotOptimize(std::as_const(engineSum));
         Clock::time_point engineDone = Clock::now();
         for (StringId id : probes) {
             auto found = map.find(id);
             if (found != map.end())
                 stdSum += found->second;
         }
-        benchmark::DoNotOptimize(stdSum);
+        benchmark::DoNotOptimize(std::as_const(stdSum));
         pair.Record(start, engineDone, Clock::now());
         if (engineSum != stdSum)
             state.SkipWithError("the containers disagree");
