@@ -18,6 +18,8 @@ StringId::StringId(const char* text)
 {
     if (!text || !*text)
         return;
-    idHash = StringIdHash(text);
-    idString = StringIdTable::Get().Intern(text, idHash);
+    uint32_t hash = StringIdHash(text);
+    idString = StringIdTable::Get().Intern(text, hash);
+    if (idString)
+        idHash = hash;
 }

@@ -30,6 +30,15 @@ void* Allocate(size_t bytes)
     return block;
 }
 
+char** AllocateSlots(int capacity)
+{
+    size_t bytes = sizeof(char*) * static_cast<size_t>(capacity);
+    char** slots = static_cast<char**>(Allocate(bytes));
+    if (slots)
+        std::memset(slots, 0, bytes);
+    return slots;
+}
+
 }  // namespace
 
 StringIdTable& StringIdTable::Get()
@@ -49,10 +58,10 @@ void StringIdTable::Release()
 
 StringIdTable::StringIdTable()
 {
-    slots = static_cast<char**>(Allocate(sizeof(char*) * capacity));
-    std::memset(slots, 0, sizeof(char*) * capacity);
-    blocks = static_cast<Block*>(Allocate(sizeof(Block) * blockCapacity));
-    AddBlock(kBlockSize);
+    slots = AllocateSlots(capacity);
+    blocks = static_cast<Block*>(Allocate(sizeof(Block) * static_cast<size_t>(blockCapacity)));
+    if (blocks)
+        AddBlock(kBlockSize);
 }
 
 StringIdTable::~StringIdTable()
@@ -72,6 +81,11 @@ uint32_t StringIdTable::EntryHash(const char* entryText)
 
 const char* StringIdTable::Intern(const char* text, uint32_t hash)
 {
+    // Only after a fatal allocation report that returned: the table cannot
+    // take texts, and the caller gets no text.
+    if (!slots || blockCount == 0)
+        return nullptr;
+
     int mask = capacity - 1;
     int slot = static_cast<int>(hash & static_cast<uint32_t>(mask));
     for (; slots[slot]; slot = (slot + 1) & mask) {
@@ -80,10 +94,14 @@ const char* StringIdTable::Intern(const char* text, uint32_t hash)
     }
 
     if (count >= capacity - capacity / 3) {
-        Grow();
-        slot = FreeSlotFor(hash);
+        if (Grow())
+            slot = FreeSlotFor(hash);
+        else if (count >= capacity - 1)
+            return nullptr;  // one slot always stays free so that probes end
     }
-    char* stored = Store(text, static_cast<int>(std::strlen(text)), hash);
+    char* stored = Store(text, std::strlen(text), hash);
+    if (!stored)
+        return nullptr;
     slots[slot] = stored;
     ++count;
     return stored;
@@ -98,52 +116,62 @@ int StringIdTable::FreeSlotFor(uint32_t hash) const
     return slot;
 }
 
-void StringIdTable::Grow()
+bool StringIdTable::Grow()
 {
+    char** grown = AllocateSlots(capacity * 2);
+    if (!grown)
+        return false;
     char** oldSlots = slots;
     int oldCapacity = capacity;
+    slots = grown;
     capacity *= 2;
-    slots = static_cast<char**>(Allocate(sizeof(char*) * capacity));
-    std::memset(slots, 0, sizeof(char*) * capacity);
     for (int i = 0; i < oldCapacity; ++i) {
         if (oldSlots[i])
             slots[FreeSlotFor(EntryHash(oldSlots[i]))] = oldSlots[i];
     }
     std::free(oldSlots);
+    return true;
 }
 
-char* StringIdTable::Store(const char* text, int length, uint32_t hash)
+char* StringIdTable::Store(const char* text, size_t length, uint32_t hash)
 {
-    int entrySize = length + kEntryOverhead;
+    size_t entrySize = length + kEntryOverhead;
     Block* target;
     if (entrySize > kBlockSize) {
         // Too long for any pool block: it gets a block of its own, filed
         // behind the current one so that the current one keeps filling.
-        AddBlock(entrySize);
+        if (!AddBlock(entrySize))
+            return nullptr;
         std::swap(blocks[blockCount - 1], blocks[blockCount - 2]);
         target = &blocks[blockCount - 2];
     } else {
-        if (kBlockSize - blocks[blockCount - 1].fill < entrySize)
-            AddBlock(kBlockSize);
+        if (kBlockSize - blocks[blockCount - 1].fill < entrySize && !AddBlock(kBlockSize))
+            return nullptr;
         target = &blocks[blockCount - 1];
     }
     char* entry = target->start + target->fill;
     std::memcpy(entry, &hash, sizeof(hash));
-    std::memcpy(entry + sizeof(hash), text, static_cast<size_t>(length) + 1);
+    std::memcpy(entry + sizeof(hash), text, length + 1);
     target->fill += entrySize;
     return entry + sizeof(hash);
 }
 
-void StringIdTable::AddBlock(int size)
+bool StringIdTable::AddBlock(size_t size)
 {
     if (blockCount == blockCapacity) {
-        Block* grown = static_cast<Block*>(Allocate(sizeof(Block) * blockCapacity * 2));
-        std::memcpy(grown, blocks, sizeof(Block) * blockCapacity);
+        Block* grown = static_cast<Block*>(Allocate(sizeof(Block) * static_cast<size_t>(blockCapacity) * 2));
+        if (!grown)
+            return false;
+        std::memcpy(grown, blocks, sizeof(Block) * static_cast<size_t>(blockCapacity));
         std::free(blocks);
         blocks = grown;
         blockCapacity *= 2;
     }
-    blocks[blockCount].start = static_cast<char*>(Allocate(static_cast<size_t>(size)));
+    char* start = static_cast<char*>(Allocate(size));
+    if (!start)
+        return false;
+    blocks[blockCount].start = start;
     blocks[blockCount].fill = 0;
     ++blockCount;
+    return true;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 // The process's one intern table behind StringId. Texts live in 4096-byte
@@ -14,16 +15,17 @@ public:
     StringIdTable();
     ~StringIdTable();
 
-    // The stored spelling of the text, interning it first if it is new.
+    // The stored spelling of the text, interning it first if it is new;
+    // null only when an allocation failed and its fatal report returned.
     const char* Intern(const char* text, uint32_t hash);
 
     int GetCapacity() const { return capacity; }
     int GetCount() const { return count; }
     int GetBlockCount() const { return blockCount; }
 
-    static constexpr int kBlockSize = 4096;
+    static constexpr size_t kBlockSize = 4096;
     // Entry overhead: the hash in front and the terminating zero.
-    static constexpr int kEntryOverhead = 5;
+    static constexpr size_t kEntryOverhead = 5;
 
     StringIdTable(const StringIdTable&) = delete;
     StringIdTable& operator=(const StringIdTable&) = delete;
@@ -31,15 +33,15 @@ public:
 private:
     struct Block {
         char* start;
-        int fill;
+        size_t fill;
     };
 
     static void Release();
     static uint32_t EntryHash(const char* entryText);
     int FreeSlotFor(uint32_t hash) const;
-    void Grow();
-    char* Store(const char* text, int length, uint32_t hash);
-    void AddBlock(int size);
+    bool Grow();
+    char* Store(const char* text, size_t length, uint32_t hash);
+    bool AddBlock(size_t size);
 
     int capacity = 256;
     int count = 0;

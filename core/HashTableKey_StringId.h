@@ -1,0 +1,36 @@
+#pragma once
+
+#include <cstdint>
+
+#include "core/HashTableKey.h"
+#include "core/StringId.h"
+
+// A key that is a string identifier: texts that differ only in letter case
+// are the same key.
+class HashTableKey_StringId final : public HashTableKey {
+public:
+    HashTableKey_StringId() = default;
+    explicit HashTableKey_StringId(StringId keyId) : id(keyId) {}
+
+    StringId GetType() const override
+    {
+        // Built once, on first use.
+        static const StringId type("HashTableKey_StringId");
+        return type;
+    }
+
+    uint32_t GetHash() const override { return id.GetHash(); }
+    bool Compare(const HashTableKey& other) const override;
+
+    // The same test without the virtual calls, for a table that knows both
+    // keys are identifier keys.
+    bool Compare(const HashTableKey_StringId& other) const
+    {
+        return GetType() == other.GetType() && id == other.id;
+    }
+
+    StringId GetStringId() const { return id; }
+
+private:
+    StringId id;
+};
