@@ -164,3 +164,8 @@ void DynamicBuffer::SetSize(int n)
     if (position > size)
         position = size;
 }
+
+void DynamicBuffer::SetPosition(int n)
+{
+    position = n < 0 ? 0 : n;
+}

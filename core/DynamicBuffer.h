@@ -40,6 +40,11 @@ public:
     // written read as zero.
     void SetSize(int n);
 
+    // Moves the cursor; a position below 0 becomes 0. Beyond the size a read
+    // finds nothing, and a write raises the size over the bytes in between,
+    // which keep what the block held (zero unless written before).
+    void SetPosition(int n);
+
     int GetSize() const { return size; }
     int GetPosition() const { return position; }
     int GetCapacity() const { return capacity; }

@@ -18,6 +18,9 @@ public:
         return static_cast<T*>(instance_);
     }
 
+    // Whether an instance exists, for callers that do without one; never reports.
+    static bool Exists() { return instance_ != nullptr; }
+
     Singleton(const Singleton&) = delete;
     Singleton& operator=(const Singleton&) = delete;
 

@@ -1,0 +1,147 @@
+#include "platform/posix/Platform_Posix_FileSystem_Directory.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "core/Diagnostics.h"
+#include "core/StringHelpers.h"
+#include "platform/posix/Platform_Posix_FileSystem_Path.h"
+
+namespace {
+
+constexpr int kFirstListCapacity = 64;
+
+// Links count as what they point to, as they do when opened; a broken link
+// is listed among the files.
+bool IsDirectory(DIR* listing, const dirent* entry)
+{
+    if (entry->d_type == DT_DIR)
+        return true;
+    if (entry->d_type != DT_LNK && entry->d_type != DT_UNKNOWN)
+        return false;
+    struct stat status;
+    return fstatat(dirfd(listing), entry->d_name, &status, 0) == 0 && S_ISDIR(status.st_mode);
+}
+
+bool IsDotEntry(const char* name)
+{
+    return name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0));
+}
+
+}  // namespace
+
+Platform_Posix_FileSystem_Directory::Platform_Posix_FileSystem_Directory(const char* path)
+{
+    if (path)
+        path_ = StrDup(path);
+    else
+        DebugText("No path specified!\n");
+    Scan();
+}
+
+Platform_Posix_FileSystem_Directory::~Platform_Posix_FileSystem_Directory()
+{
+    Clear(subdirectories_);
+    Clear(files_);
+    MemFree(subdirectories_.names);
+    MemFree(files_.names);
+    StrFree(path_);
+}
+
+const char* Platform_Posix_FileSystem_Directory::GetPath()
+{
+    return path_;
+}
+
+bool Platform_Posix_FileSystem_Directory::Exists()
+{
+    Platform_Posix_FileSystem_Path path(path_);
+    struct stat status;
+    return path.GetResult() == Platform_Posix_FileSystem_Path::Found && stat(path.GetText(), &status) == 0 &&
+           S_ISDIR(status.st_mode);
+}
+
+void Platform_Posix_FileSystem_Directory::Create()
+{
+    Platform_Posix_FileSystem_Path path(path_);
+    if (path.GetResult() == Platform_Posix_FileSystem_Path::Missing)
+        mkdir(path.GetText(), 0777);
+}
+
+void Platform_Posix_FileSystem_Directory::Delete()
+{
+    Platform_Posix_FileSystem_Path path(path_);
+    if (path.GetResult() == Platform_Posix_FileSystem_Path::Found)
+        rmdir(path.GetText());
+}
+
+void Platform_Posix_FileSystem_Directory::Scan()
+{
+    if (!path_)
+        return;
+    Clear(subdirectories_);
+    Clear(files_);
+    Platform_Posix_FileSystem_Path path(path_);
+    if (path.GetResult() != Platform_Posix_FileSystem_Path::Found)
+        return;
+    DIR* listing = opendir(path.GetText());
+    if (!listing)
+        return;
+    while (const dirent* entry = readdir(listing)) {
+        if (!IsDirectory(listing, entry))
+            Add(files_, entry->d_name);
+        else if (!IsDotEntry(entry->d_name))
+            Add(subdirectories_, entry->d_name);
+    }
+    closedir(listing);
+}
+
+int Platform_Posix_FileSystem_Directory::GetSubdirectoryCount()
+{
+    return subdirectories_.count;
+}
+
+const char* Platform_Posix_FileSystem_Directory::GetSubdirectory(int index)
+{
+    return Get(subdirectories_, index);
+}
+
+int Platform_Posix_FileSystem_Directory::GetFileCount()
+{
+    return files_.count;
+}
+
+const char* Platform_Posix_FileSystem_Directory::GetFile(int index)
+{
+    return Get(files_, index);
+}
+
+void Platform_Posix_FileSystem_Directory::Add(NameList& list, const char* name)
+{
+    if (list.count == list.capacity) {
+        int capacity = list.capacity ? list.capacity * 2 : kFirstListCapacity;
+        void* names = MemRealloc(list.names, static_cast<size_t>(capacity) * sizeof(char*));
+        if (!names)
+            return;
+        list.names = static_cast<char**>(names);
+        list.capacity = capacity;
+    }
+    char* copy = StrDup(name);
+    if (copy)
+        list.names[list.count++] = copy;
+}
+
+void Platform_Posix_FileSystem_Directory::Clear(NameList& list)
+{
+    for (int i = 0; i < list.count; ++i)
+        StrFree(list.names[i]);
+    list.count = 0;
+}
+
+const char* Platform_Posix_FileSystem_Directory::Get(const NameList& list, int index)
+{
+    if (index < 0 || index >= list.count)
+        return nullptr;
+    return list.names[index];
+}

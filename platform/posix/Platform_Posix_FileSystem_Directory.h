@@ -1,0 +1,42 @@
+#pragma once
+
+#include "platform/Platform_FileSystem_Directory.h"
+
+// A directory listed with opendir and readdir. The path is resolved without
+// regard to case each time the directory is scanned, tested, made or removed.
+class Platform_Posix_FileSystem_Directory : public Platform_FileSystem_Directory {
+public:
+    // A null path writes "No path specified!"; the object then lists nothing.
+    explicit Platform_Posix_FileSystem_Directory(const char* path);
+    ~Platform_Posix_FileSystem_Directory() override;
+
+    const char* GetPath() override;
+    bool Exists() override;
+    void Create() override;
+    void Delete() override;
+    void Scan() override;
+    int GetSubdirectoryCount() override;
+    const char* GetSubdirectory(int index) override;
+    int GetFileCount() override;
+    const char* GetFile(int index) override;
+
+    Platform_Posix_FileSystem_Directory(const Platform_Posix_FileSystem_Directory&) = delete;
+    Platform_Posix_FileSystem_Directory& operator=(const Platform_Posix_FileSystem_Directory&) = delete;
+
+private:
+    // Owned names; the block is made for 64 at the first addition and
+    // doubles when full.
+    struct NameList {
+        int count = 0;
+        int capacity = 0;
+        char** names = nullptr;
+    };
+
+    static void Add(NameList& list, const char* name);
+    static void Clear(NameList& list);
+    static const char* Get(const NameList& list, int index);
+
+    char* path_ = nullptr;
+    NameList subdirectories_;
+    NameList files_;
+};

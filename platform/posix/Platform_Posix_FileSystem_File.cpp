@@ -1,0 +1,252 @@
+#include "platform/posix/Platform_Posix_FileSystem_File.h"
+
+#include <errno.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <climits>
+#include <cstdint>
+
+#include "core/Diagnostics.h"
+#include "core/StringHelpers.h"
+#include "platform/FileElement.h"
+#include "platform/posix/Platform_Posix_FileSystem_Path.h"
+
+namespace {
+
+// Elements that need converting pass through a buffer of this many bytes.
+constexpr int kConversionBytes = 4096;
+
+// A position the 32-bit interface cannot express is refused like a failed seek.
+int PositionAnswer(off_t position)
+{
+    if (position < 0 || position > INT_MAX)
+        return -1;
+    return static_cast<int>(position);
+}
+
+}  // namespace
+
+Platform_Posix_FileSystem_File::Platform_Posix_FileSystem_File(const char* path)
+{
+    if (path)
+        path_ = StrDup(path);
+    else
+        DebugText("No path specified!\n");
+}
+
+Platform_Posix_FileSystem_File::~Platform_Posix_FileSystem_File()
+{
+    if (handle_ >= 0)
+        close(handle_);
+    StrFree(path_);
+}
+
+const char* Platform_Posix_FileSystem_File::GetPath()
+{
+    return path_;
+}
+
+bool Platform_Posix_FileSystem_File::Exists()
+{
+    Platform_Posix_FileSystem_Path path(path_);
+    struct stat status;
+    return path.GetResult() == Platform_Posix_FileSystem_Path::Found && stat(path.GetText(), &status) == 0 &&
+           !S_ISDIR(status.st_mode);
+}
+
+bool Platform_Posix_FileSystem_File::Create()
+{
+    if (handle_ >= 0) {
+        DebugText("File already open\n");
+        return false;
+    }
+    Platform_Posix_FileSystem_Path path(path_);
+    if (path.GetResult() == Platform_Posix_FileSystem_Path::Unreachable)
+        return false;
+    handle_ = open(path.GetText(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    return handle_ >= 0;
+}
+
+bool Platform_Posix_FileSystem_File::Open()
+{
+    if (handle_ >= 0) {
+        DebugText("File already open\n");
+        return false;
+    }
+    Platform_Posix_FileSystem_Path path(path_);
+    if (path.GetResult() != Platform_Posix_FileSystem_Path::Found)
+        return false;
+    int handle = open(path.GetText(), O_RDONLY | O_CLOEXEC);
+    if (handle < 0)
+        return false;
+    // A directory opens for reading here but is not a file to the engine.
+    struct stat status;
+    if (fstat(handle, &status) != 0 || S_ISDIR(status.st_mode)) {
+        close(handle);
+        return false;
+    }
+    handle_ = handle;
+    return true;
+}
+
+bool Platform_Posix_FileSystem_File::Close()
+{
+    if (handle_ < 0) {
+        DebugText("File not open\n");
+        return false;
+    }
+    int result = close(handle_);
+    handle_ = -1;
+    return result == 0;
+}
+
+void Platform_Posix_FileSystem_File::Delete()
+{
+    if (!path_)
+        return;
+    Platform_Posix_FileSystem_Path path(path_);
+    if (path.GetResult() == Platform_Posix_FileSystem_Path::Found)
+        unlink(path.GetText());
+}
+
+int Platform_Posix_FileSystem_File::SetPosition(int offset, int origin)
+{
+    if (handle_ < 0) {
+        DebugText("File not open\n");
+        return 0;
+    }
+    int whence = origin == 1 ? SEEK_CUR : origin == 2 ? SEEK_END : SEEK_SET;
+    return PositionAnswer(lseek(handle_, offset, whence));
+}
+
+int Platform_Posix_FileSystem_File::GetPosition()
+{
+    if (handle_ < 0) {
+        DebugText("File not open\n");
+        return 0;
+    }
+    return PositionAnswer(lseek(handle_, 0, SEEK_CUR));
+}
+
+long Platform_Posix_FileSystem_File::ReadBytes(void* bytes, size_t byteCount)
+{
+    size_t done = 0;
+    while (done < byteCount) {
+        ssize_t got = read(handle_, static_cast<char*>(bytes) + done, byteCount - done);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            return -1;
+        if (got == 0)
+            break;
+        done += static_cast<size_t>(got);
+    }
+    return static_cast<long>(done);
+}
+
+long Platform_Posix_FileSystem_File::WriteBytes(const void* bytes, size_t byteCount)
+{
+    size_t done = 0;
+    while (done < byteCount) {
+        ssize_t put = write(handle_, static_cast<const char*>(bytes) + done, byteCount - done);
+        if (put < 0 && errno == EINTR)
+            continue;
+        if (put <= 0)
+            return -1;
+        done += static_cast<size_t>(put);
+    }
+    return static_cast<long>(done);
+}
+
+template <class T>
+int Platform_Posix_FileSystem_File::ReadElements(T* elements, int count)
+{
+    if (handle_ < 0) {
+        DebugText("Tried to read from file that is not open for reading\n");
+        return 0;
+    }
+    if (count <= 0)
+        return 0;
+    constexpr int size = FileElementSize<T>();
+    long bytesRead = 0;
+    if constexpr (FileElementIsPlain<T>()) {
+        bytesRead = ReadBytes(elements, static_cast<size_t>(count) * size);
+    } else {
+        uint8_t buffer[kConversionBytes];
+        constexpr int perPass = kConversionBytes / size;
+        for (int done = 0; done < count;) {
+            int wanted = count - done < perPass ? count - done : perPass;
+            long got = ReadBytes(buffer, static_cast<size_t>(wanted) * size);
+            if (got < 0) {
+                bytesRead = -1;
+                break;
+            }
+            LoadFileElements(elements + done, buffer, static_cast<int>(got / size));
+            bytesRead += got;
+            done += wanted;
+            if (got < static_cast<long>(wanted) * size)
+                break;
+        }
+    }
+    if (bytesRead < 0) {
+        DebugText("Read operation failed\n");
+        return 0;
+    }
+    return static_cast<int>(bytesRead / size);
+}
+
+template <class T>
+int Platform_Posix_FileSystem_File::WriteElements(const T* elements, int count)
+{
+    if (handle_ < 0) {
+        DebugText("Tried to write to file that is not open for writing\n");
+        return 0;
+    }
+    if (count <= 0)
+        return 0;
+    constexpr int size = FileElementSize<T>();
+    long bytesWritten = 0;
+    if constexpr (FileElementIsPlain<T>()) {
+        bytesWritten = WriteBytes(elements, static_cast<size_t>(count) * size);
+    } else {
+        uint8_t buffer[kConversionBytes];
+        constexpr int perPass = kConversionBytes / size;
+        for (int done = 0; done < count && bytesWritten >= 0; done += perPass) {
+            int wanted = count - done < perPass ? count - done : perPass;
+            StoreFileElements(buffer, elements + done, wanted);
+            long put = WriteBytes(buffer, static_cast<size_t>(wanted) * size);
+            bytesWritten = put < 0 ? -1 : bytesWritten + put;
+        }
+    }
+    if (bytesWritten < 0) {
+        DebugText("Write operation failed\n");
+        return 0;
+    }
+    return static_cast<int>(bytesWritten / size);
+}
+
+int Platform_Posix_FileSystem_File::Write(const bool* elements, int count) { return WriteElements(elements, count); }
+int Platform_Posix_FileSystem_File::Write(const char* elements, int count) { return WriteElements(elements, count); }
+int Platform_Posix_FileSystem_File::Write(const short* elements, int count) { return WriteElements(elements, count); }
+int Platform_Posix_FileSystem_File::Write(const int* elements, int count) { return WriteElements(elements, count); }
+int Platform_Posix_FileSystem_File::Write(const long* elements, int count) { return WriteElements(elements, count); }
+int Platform_Posix_FileSystem_File::Write(const unsigned char* elements, int count) { return WriteElements(elements, count); }
+int Platform_Posix_FileSystem_File::Write(const unsigned short* elements, int count) { return WriteElements(elements, count); }
+int Platform_Posix_FileSystem_File::Write(const unsigned int* elements, int count) { return WriteElements(elements, count); }
+int Platform_Posix_FileSystem_File::Write(const unsigned long* elements, int count) { return WriteElements(elements, count); }
+int Platform_Posix_FileSystem_File::Write(const float* elements, int count) { return WriteElements(elements, count); }
+int Platform_Posix_FileSystem_File::Write(const double* elements, int count) { return WriteElements(elements, count); }
+
+int Platform_Posix_FileSystem_File::Read(bool* elements, int count) { return ReadElements(elements, count); }
+int Platform_Posix_FileSystem_File::Read(char* elements, int count) { return ReadElements(elements, count); }
+int Platform_Posix_FileSystem_File::Read(short* elements, int count) { return ReadElements(elements, count); }
+int Platform_Posix_FileSystem_File::Read(int* elements, int count) { return ReadElements(elements, count); }
+int Platform_Posix_FileSystem_File::Read(long* elements, int count) { return ReadElements(elements, count); }
+int Platform_Posix_FileSystem_File::Read(unsigned char* elements, int count) { return ReadElements(elements, count); }
+int Platform_Posix_FileSystem_File::Read(unsigned short* elements, int count) { return ReadElements(elements, count); }
+int Platform_Posix_FileSystem_File::Read(unsigned int* elements, int count) { return ReadElements(elements, count); }
+int Platform_Posix_FileSystem_File::Read(unsigned long* elements, int count) { return ReadElements(elements, count); }
+int Platform_Posix_FileSystem_File::Read(float* elements, int count) { return ReadElements(elements, count); }
+int Platform_Posix_FileSystem_File::Read(double* elements, int count) { return ReadElements(elements, count); }

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+// A fresh directory under the system's temporary folder, removed with all it
+// holds when the object goes. It can stand in as the working directory for
+// the object's lifetime, for code that takes relative paths.
+class TempDirectory {
+public:
+    TempDirectory()
+    {
+        std::string pattern = (std::filesystem::temp_directory_path() / "quibb-test-XXXXXX").string();
+        if (mkdtemp(pattern.data()))
+            root_ = pattern;
+    }
+
+    ~TempDirectory()
+    {
+        if (!previous_.empty())
+            std::filesystem::current_path(previous_);
+        std::error_code ignored;
+        std::filesystem::remove_all(root_, ignored);
+    }
+
+    TempDirectory(const TempDirectory&) = delete;
+    TempDirectory& operator=(const TempDirectory&) = delete;
+
+    void EnterAsWorkingDirectory()
+    {
+        previous_ = std::filesystem::current_path();
+        std::filesystem::current_path(root_);
+    }
+
+    const std::filesystem::path& Root() const { return root_; }
+    std::string operator/(const std::string& relative) const { return (root_ / relative).string(); }
+
+    void MakeDirectory(const std::string& relative) const { std::filesystem::create_directories(root_ / relative); }
+
+    void WriteFile(const std::string& relative, const std::string& bytes) const
+    {
+        std::filesystem::path path = root_ / relative;
+        std::filesystem::create_directories(path.parent_path());
+        std::ofstream(path, std::ios::binary) << bytes;
+    }
+
+    std::string ReadFile(const std::string& relative) const
+    {
+        std::ifstream in(root_ / relative, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+
+    bool Exists(const std::string& relative) const { return std::filesystem::exists(root_ / relative); }
+
+private:
+    std::filesystem::path root_;
+    std::filesystem::path previous_;
+};
