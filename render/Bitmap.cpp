@@ -45,6 +45,35 @@ bool Bitmap::PlaneSizeAllowed(int pitch, int rows, int bytesPerEntry)
     return bytes <= MaxPlaneBytes;
 }
 
+bool Bitmap::AcceptStoredSize(int bytesPerEntry)
+{
+    if (hPitch < 0 || vPitch < 0 ||
+        int64_t(hPitch) * int64_t(vPitch) * bytesPerEntry > MaxPlaneBytes) {
+        width = height = hPitch = vPitch = hOffset = vOffset = 0;
+        return false;
+    }
+    return hPitch > 0 && vPitch > 0;
+}
+
+void Bitmap::AllocatePlanes(bool withColor, bool withAlpha)
+{
+    const size_t entries = size_t(hPitch) * size_t(vPitch);
+    if (withColor) {
+        colorData = new uint16_t[entries]();
+    }
+    if (withAlpha) {
+        alphaData = new uint8_t[entries]();
+    }
+}
+
+void Bitmap::FreePlanes()
+{
+    delete[] colorData;
+    delete[] alphaData;
+    colorData = nullptr;
+    alphaData = nullptr;
+}
+
 int Bitmap::StoredIndex(int x, int y, int transformation)
 {
     UntransformPoint(x, y, width, height, transformation);

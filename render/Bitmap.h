@@ -78,6 +78,15 @@ protected:
     // True when a plane of pitch x rows entries is non-empty and may be allocated.
     static bool PlaneSizeAllowed(int pitch, int rows, int bytesPerEntry);
 
+    // Judges the stored size just read from a file, bytesPerEntry being what
+    // all planes of the class take per pixel. A size that cannot be stored
+    // (negative, or planes beyond MaxPlaneBytes) makes the bitmap empty; an
+    // empty size stays as read. True when planes are to be allocated.
+    bool AcceptStoredSize(int bytesPerEntry);
+    // Zeroed planes of the stored size, so that a cut file leaves zeros.
+    void AllocatePlanes(bool withColor, bool withAlpha);
+    void FreePlanes();
+
     // Plane index of a transformed logical point, or -1 outside the stored area.
     int StoredIndex(int x, int y, int transformation);
 

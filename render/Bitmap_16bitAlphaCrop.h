@@ -16,4 +16,9 @@ public:
     void Load(Asset& asset) override;
     void WriteData(Asset& asset) override;
     void ReadData(Asset& asset) override;
+
+private:
+    // The data section; the legacy form stores offsets and pitches as
+    // unsigned 16-bit values.
+    void ReadSection(Asset& asset, bool legacy);
 };
