@@ -75,6 +75,11 @@ protected:
     // Planes beyond this are taken for a corrupt or hostile size field and
     // never allocated.
     static constexpr int64_t MaxPlaneBytes = int64_t(256) << 20;
+    // Logical sizes, offsets and pitches read from a file beyond this are
+    // taken for corrupt: it keeps every sum of them far from overflowing.
+    static constexpr int32_t MaxExtent = 1 << 28;
+    static bool InExtent(int32_t value) { return value >= 0 && value <= MaxExtent; }
+
     // True when a plane of pitch x rows entries is non-empty and may be allocated.
     static bool PlaneSizeAllowed(int pitch, int rows, int bytesPerEntry);
 

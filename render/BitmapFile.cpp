@@ -74,6 +74,22 @@ void ReadBytes(Asset& asset, uint8_t* bytes, size_t count)
     asset.Read(bytes, int(count));
 }
 
+int32_t ReadStream(Asset& asset, int32_t claimedSize, uint8_t*& stream)
+{
+    stream = nullptr;
+    const int32_t left = asset.GetSize() - asset.GetPosition();
+    int32_t size = claimedSize < left ? claimedSize : left;
+    if (size > MaxStreamBytes) {
+        size = MaxStreamBytes;
+    }
+    if (size <= 0) {
+        return 0;
+    }
+    stream = new uint8_t[size_t(size)]();
+    asset.Read(stream, size);
+    return size;
+}
+
 void WriteInt32(Asset& asset, int32_t value)
 {
     const uint32_t v = uint32_t(value);

@@ -35,6 +35,13 @@ uint8_t ReadByte(Asset& asset);
 void ReadColors(Asset& asset, uint16_t* colors, size_t count);
 void ReadBytes(Asset& asset, uint8_t* bytes, size_t count);
 
+// A run-length stream whose file claims the given byte size: allocated and
+// read only as far as the asset still holds bytes (and never beyond
+// MaxStreamBytes), so a size field cannot force a large allocation. Answers
+// the bytes read; the stream is null when none were.
+int32_t ReadStream(Asset& asset, int32_t claimedSize, uint8_t*& stream);
+constexpr int32_t MaxStreamBytes = 256 << 20;
+
 void WriteInt32(Asset& asset, int32_t value);
 void WriteUInt16(Asset& asset, uint16_t value);
 void WriteByte(Asset& asset, uint8_t value);

@@ -6,11 +6,16 @@
 #include "render/Bitmap_16bitAlpha.h"
 #include "render/Bitmap_16bitAlphaCrop.h"
 #include "render/Bitmap_Alpha.h"
+#include "render/Bitmap_RLE16.h"
+#include "render/Bitmap_RLE8.h"
 
 // Legacy layouts, read here and never written (the 8-byte tag, then):
 //   "QUIBB_BM"  version int32; one Bitmap_16bit section
 //   "QUIBB_AB"  "M"; version int32; one Bitmap_16bitAlpha section
 //   "QUIBB_AM"  version int32; one Bitmap_Alpha section
+//   "QUIBB_RL"  "E"; version int32; frame count int32; Bitmap_RLE8 sections
+// ("QUIBB_RL" followed by "E16" is a legacy Bitmap_RLE16, which only that
+// class's Load reads.)
 
 namespace {
 
@@ -32,6 +37,7 @@ void ReadFrames(Asset& asset, BitmapStrip& strip, int32_t count)
     }
 }
 
+// Version and frame count, then the frames.
 template <class Frame>
 void ReadModernFrames(Asset& asset, BitmapStrip& strip)
 {
@@ -60,7 +66,11 @@ BitmapStrip* LoadBitmapFrames(Asset& asset)
     char tag[BitmapFile::TagSize];
     BitmapFile::ReadTag(asset, tag);
     using BitmapFile::TagIs;
-    if (TagIs(tag, "QUIBB_AB")) {
+    if (TagIs(tag, "QUIBB_RL")) {
+        if (BitmapFile::ReadByte(asset) == 'E') {
+            ReadModernFrames<Bitmap_RLE8>(asset, *strip);
+        }
+    } else if (TagIs(tag, "QUIBB_AB")) {
         if (BitmapFile::ReadByte(asset) == 'M') {
             ReadLegacyFrame<Bitmap_16bitAlpha>(asset, *strip);
         }
@@ -68,6 +78,10 @@ BitmapStrip* LoadBitmapFrames(Asset& asset)
         ReadLegacyFrame<Bitmap_16bit>(asset, *strip);
     } else if (TagIs(tag, "QUIBB_AM")) {
         ReadLegacyFrame<Bitmap_Alpha>(asset, *strip);
+    } else if (TagIs(tag, "QBBRLE8B")) {
+        ReadModernFrames<Bitmap_RLE8>(asset, *strip);
+    } else if (TagIs(tag, "QBBRLE16")) {
+        ReadModernFrames<Bitmap_RLE16>(asset, *strip);
     } else if (TagIs(tag, "QBB16BIT")) {
         ReadModernFrames<Bitmap_16bit>(asset, *strip);
     } else if (TagIs(tag, "QBB16BAL")) {

@@ -10,19 +10,6 @@
 // The legacy section (after "QUIBB_CA", "BM" and a version) is the same
 // with hOffset, vOffset, hPitch and vPitch as unsigned 16-bit values.
 
-namespace {
-
-// Logical sizes and offsets beyond this are taken for corrupt: it keeps
-// every sum of an offset, a pitch and a coordinate far from overflowing.
-constexpr int32_t MaxExtent = 1 << 28;
-
-bool InExtent(int32_t value)
-{
-    return value >= 0 && value <= MaxExtent;
-}
-
-} // namespace
-
 Bitmap_16bitAlphaCrop::~Bitmap_16bitAlphaCrop()
 {
     FreePlanes();

@@ -285,6 +285,8 @@ uint8_t* TargetAlphaStart(const BlitContext& c)
     return c.targetAlpha + ptrdiff_t(c.targetY) * c.targetPitch + c.targetX;
 }
 
+} // namespace
+
 // The colour doubled into 32-bit words, two pixels per store, and one
 // 16-bit store for an odd width.
 void FillColorRow(uint16_t* target, size_t count, uint16_t color)
@@ -297,8 +299,6 @@ void FillColorRow(uint16_t* target, size_t count, uint16_t color)
         *target = color;
     }
 }
-
-} // namespace
 
 BlitKernel GetBlitKernel(BlitOperation operation, int transformation)
 {

@@ -2,6 +2,8 @@
 
 #include "render/BlitContext.h"
 
+#include <cstddef>
+
 // The inner loops of the software renderer. Each operation exists once per
 // transformation, generated from one template, so a call resolves
 // transformation, tint, opacity and planes once and the pixel loop tests
@@ -43,6 +45,9 @@ void ColorFillKernel(const BlitContext& context);       // target = color
 void ColorBlendFillKernel(const BlitContext& context);  // blend(target, color, alpha)
 void AlphaFillKernel(const BlitContext& context);       // target alpha = alpha
 void AlphaMaxFillKernel(const BlitContext& context);    // max(target alpha, alpha)
+
+// Writes count pixels of one colour, two per 32-bit store.
+void FillColorRow(uint16_t* target, size_t count, uint16_t color);
 
 // The choice rules. Which source planes exist is read from the context's
 // source pointers and which target planes from its target pointers; a plane
