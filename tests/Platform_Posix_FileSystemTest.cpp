@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -241,6 +242,26 @@ TEST_F(FileSystemTest, ElementsLieLittleEndianAndAnyNonZeroByteReadsAsTrue)
     EXPECT_EQ(word, 0x04030201ul);
     EXPECT_TRUE(flags[0]);
     EXPECT_FALSE(flags[1]);
+}
+
+// Longs are converted a buffer at a time; a transfer longer than one buffer
+// must neither lose nor repeat elements, and a cut file stops it whole.
+TEST_F(FileSystemTest, LongTransfersSpanManyConversionBuffers)
+{
+    std::vector<long> values(3000);
+    for (size_t k = 0; k < values.size(); ++k)
+        values[k] = -7 * static_cast<long>(k);
+    auto file = File(dir / "longs.bin");
+    ASSERT_TRUE(file->Create());
+    ASSERT_EQ(file->Write(values.data(), 3000), 3000);
+    ASSERT_TRUE(file->Close());
+    std::filesystem::resize_file(dir / "longs.bin", 2500 * 4 + 3);
+
+    std::vector<long> back(3000, 1);
+    ASSERT_TRUE(file->Open());
+    EXPECT_EQ(file->Read(back.data(), 3000), 2500);
+    EXPECT_TRUE(std::equal(values.begin(), values.begin() + 2500, back.begin()));
+    EXPECT_EQ(back[2501], 1);
 }
 
 TEST_F(FileSystemTest, ReadsAnswerWholeElements)

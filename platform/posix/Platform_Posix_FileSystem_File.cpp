@@ -130,7 +130,7 @@ int Platform_Posix_FileSystem_File::GetPosition()
     return PositionAnswer(lseek(handle_, 0, SEEK_CUR));
 }
 
-long Platform_Posix_FileSystem_File::ReadBytes(void* bytes, size_t byteCount)
+int64_t Platform_Posix_FileSystem_File::ReadBytes(void* bytes, size_t byteCount)
 {
     size_t done = 0;
     while (done < byteCount) {
@@ -143,10 +143,10 @@ long Platform_Posix_FileSystem_File::ReadBytes(void* bytes, size_t byteCount)
             break;
         done += static_cast<size_t>(got);
     }
-    return static_cast<long>(done);
+    return static_cast<int64_t>(done);
 }
 
-long Platform_Posix_FileSystem_File::WriteBytes(const void* bytes, size_t byteCount)
+int64_t Platform_Posix_FileSystem_File::WriteBytes(const void* bytes, size_t byteCount)
 {
     size_t done = 0;
     while (done < byteCount) {
@@ -157,7 +157,7 @@ long Platform_Posix_FileSystem_File::WriteBytes(const void* bytes, size_t byteCo
             return -1;
         done += static_cast<size_t>(put);
     }
-    return static_cast<long>(done);
+    return static_cast<int64_t>(done);
 }
 
 template <class T>
@@ -170,7 +170,7 @@ int Platform_Posix_FileSystem_File::ReadElements(T* elements, int count)
     if (count <= 0)
         return 0;
     constexpr int size = FileElementSize<T>();
-    long bytesRead = 0;
+    int64_t bytesRead = 0;
     if constexpr (FileElementIsPlain<T>()) {
         bytesRead = ReadBytes(elements, static_cast<size_t>(count) * size);
     } else {
@@ -178,7 +178,7 @@ int Platform_Posix_FileSystem_File::ReadElements(T* elements, int count)
         constexpr int perPass = kConversionBytes / size;
         for (int done = 0; done < count;) {
             int wanted = count - done < perPass ? count - done : perPass;
-            long got = ReadBytes(buffer, static_cast<size_t>(wanted) * size);
+            int64_t got = ReadBytes(buffer, static_cast<size_t>(wanted) * size);
             if (got < 0) {
                 bytesRead = -1;
                 break;
@@ -186,7 +186,7 @@ int Platform_Posix_FileSystem_File::ReadElements(T* elements, int count)
             LoadFileElements(elements + done, buffer, static_cast<int>(got / size));
             bytesRead += got;
             done += wanted;
-            if (got < static_cast<long>(wanted) * size)
+            if (got < static_cast<int64_t>(wanted) * size)
                 break;
         }
     }
@@ -207,17 +207,18 @@ int Platform_Posix_FileSystem_File::WriteElements(const T* elements, int count)
     if (count <= 0)
         return 0;
     constexpr int size = FileElementSize<T>();
-    long bytesWritten = 0;
+    int64_t bytesWritten = 0;
     if constexpr (FileElementIsPlain<T>()) {
         bytesWritten = WriteBytes(elements, static_cast<size_t>(count) * size);
     } else {
         uint8_t buffer[kConversionBytes];
         constexpr int perPass = kConversionBytes / size;
-        for (int done = 0; done < count && bytesWritten >= 0; done += perPass) {
+        for (int done = 0; done < count && bytesWritten >= 0;) {
             int wanted = count - done < perPass ? count - done : perPass;
             StoreFileElements(buffer, elements + done, wanted);
-            long put = WriteBytes(buffer, static_cast<size_t>(wanted) * size);
+            int64_t put = WriteBytes(buffer, static_cast<size_t>(wanted) * size);
             bytesWritten = put < 0 ? -1 : bytesWritten + put;
+            done += wanted;
         }
     }
     if (bytesWritten < 0) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 
 #include "platform/Platform_FileSystem_File.h"
 
@@ -56,8 +57,8 @@ private:
     int WriteElements(const T* elements, int count);
 
     // Bytes moved, or -1 when the system failed; stops early only at the end of the file.
-    long ReadBytes(void* bytes, size_t byteCount);
-    long WriteBytes(const void* bytes, size_t byteCount);
+    int64_t ReadBytes(void* bytes, size_t byteCount);
+    int64_t WriteBytes(const void* bytes, size_t byteCount);
 
     char* path_ = nullptr;
     int handle_ = -1;

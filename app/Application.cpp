@@ -1,0 +1,59 @@
+#include "app/Application.h"
+
+#include "app/BackBuffer.h"
+#include "core/StringHelpers.h"
+#include "platform/Platform.h"
+#include "platform/Platform_OS.h"
+#include "render/Bitmap_16bit.h"
+
+Application::Application(const char* windowTitle)
+{
+    if (Platform_OS* os = Platform::GetPlatform_OS())
+        os->SetWindowTitle(windowTitle);
+}
+
+Application::~Application()
+{
+    gameStateManager.DeleteCurrentState();
+}
+
+void Application::Update(float deltaTime)
+{
+    gameStateManager.Update(deltaTime);
+}
+
+uint16_t Application::FadeColor(const GameStateManager& states)
+{
+    float t;
+    if (states.IsFadingIn())
+        t = states.GetFadeLevel();
+    else if (states.IsFadingOut())
+        t = 1.0f - states.GetFadeLevel();
+    else
+        return 0xFFFF;
+    if (t < 0)
+        t = 0;
+    if (t > 1)
+        t = 1;
+    int r = FloatToInt(t * 31.0f);
+    int g = FloatToInt(t * 63.0f);
+    int b = FloatToInt(t * 31.0f);
+    return static_cast<uint16_t>((r << 11) | (g << 5) | b);
+}
+
+bool Application::Render(float deltaTime, BackBuffer& backBuffer)
+{
+    (void)deltaTime;
+    uint16_t modulateColor = FadeColor(gameStateManager);
+    // Fully faded out: what the screen shows is black whatever was drawn.
+    if (modulateColor == 0)
+        backBuffer.GetBitmap()->Clear();
+    backBuffer.Present(modulateColor);
+
+    if (Platform_OS* os = Platform::GetPlatform_OS()) {
+        os->OsYield();
+        if (os->ExitRequested())
+            gameStateManager.RequestExit();
+    }
+    return !gameStateManager.HasExited();
+}

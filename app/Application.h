@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cstdint>
+
+#include "app/GameStateManager.h"
+#include "assets/ArchiveManager.h"
+
+class BackBuffer;
+
+// Owns the engine's managers, constructed in a fixed order and destroyed in
+// reverse, and runs the engine's part of every frame.
+class Application {
+public:
+    explicit Application(const char* windowTitle);
+    ~Application();
+
+    Application(const Application&) = delete;
+    Application& operator=(const Application&) = delete;
+
+    void Update(float deltaTime);
+
+    // Draws and presents the frame and pumps the system's messages; false
+    // once the program's exit has been carried out.
+    bool Render(float deltaTime, BackBuffer& backBuffer);
+
+    // The RGB565 grey that the current fade of the game states turns into:
+    // 0xFFFF when no fade or both run.
+    static uint16_t FadeColor(const GameStateManager& states);
+
+private:
+    // Constructed in this order, destroyed in reverse.
+    ArchiveManager archiveManager;
+    GameStateManager gameStateManager;
+};
