@@ -5,6 +5,7 @@
 #include "render/Rgb565.h"
 
 #include <cstddef>
+#include <cstdlib>
 #include <algorithm>
 #include <cstring>
 #include <utility>
@@ -12,11 +13,12 @@
 namespace {
 
 // Maps a point seen under a transformation back to untransformed logical
-// coordinates of a width x height bitmap.
-void UntransformPoint(int& x, int& y, int width, int height, int transformation)
+// coordinates of a width x height bitmap; 64-bit so that no coordinate a
+// caller passes can overflow.
+void UntransformPoint(int64_t& x, int64_t& y, int64_t width, int64_t height, int transformation)
 {
-    const int tx = x;
-    const int ty = y;
+    const int64_t tx = x;
+    const int64_t ty = y;
     switch (transformation) {
     case Transformation_Rotate90: x = ty; y = height - 1 - tx; break;
     case Transformation_Rotate180: x = width - 1 - tx; y = height - 1 - ty; break;
@@ -38,17 +40,14 @@ int ValidTransformation(int transformation)
 
 bool Bitmap::PlaneSizeAllowed(int pitch, int rows, int bytesPerEntry)
 {
-    if (pitch <= 0 || rows <= 0) {
-        return false;
-    }
-    const int64_t bytes = int64_t(pitch) * int64_t(rows) * bytesPerEntry;
-    return bytes <= MaxPlaneBytes;
+    // Divided rather than multiplied, so that no size can overflow the test.
+    return pitch > 0 && rows > 0 && int64_t(rows) <= MaxPlaneBytes / bytesPerEntry / pitch;
 }
 
 bool Bitmap::AcceptStoredSize(int bytesPerEntry)
 {
     if (hPitch < 0 || vPitch < 0 ||
-        int64_t(hPitch) * int64_t(vPitch) * bytesPerEntry > MaxPlaneBytes) {
+        (hPitch > 0 && vPitch > 0 && !PlaneSizeAllowed(hPitch, vPitch, bytesPerEntry))) {
         width = height = hPitch = vPitch = hOffset = vOffset = 0;
         return false;
     }
@@ -57,32 +56,40 @@ bool Bitmap::AcceptStoredSize(int bytesPerEntry)
 
 void Bitmap::AllocatePlanes(bool withColor, bool withAlpha)
 {
+    // calloc rather than new[]: a large plane of a cut file costs nothing
+    // until it is drawn, since fresh pages are zero already.
     const size_t entries = size_t(hPitch) * size_t(vPitch);
     if (withColor) {
-        colorData = new uint16_t[entries]();
+        colorData = static_cast<uint16_t*>(std::calloc(entries, sizeof(uint16_t)));
     }
     if (withAlpha) {
-        alphaData = new uint8_t[entries]();
+        alphaData = static_cast<uint8_t*>(std::calloc(entries, sizeof(uint8_t)));
+    }
+    if ((withColor && !colorData) || (withAlpha && !alphaData)) {
+        FreePlanes();
+        width = height = hPitch = vPitch = hOffset = vOffset = 0;
     }
 }
 
 void Bitmap::FreePlanes()
 {
-    delete[] colorData;
-    delete[] alphaData;
+    std::free(colorData);
+    std::free(alphaData);
     colorData = nullptr;
     alphaData = nullptr;
 }
 
-int Bitmap::StoredIndex(int x, int y, int transformation)
+int64_t Bitmap::StoredIndex(int x, int y, int transformation)
 {
-    UntransformPoint(x, y, width, height, transformation);
-    x -= hOffset;
-    y -= vOffset;
-    if (x < 0 || y < 0 || x >= hPitch || y >= vPitch) {
+    int64_t ux = x;
+    int64_t uy = y;
+    UntransformPoint(ux, uy, width, height, transformation);
+    ux -= hOffset;
+    uy -= vOffset;
+    if (ux < 0 || uy < 0 || ux >= hPitch || uy >= vPitch) {
         return -1;
     }
-    return x + y * hPitch;
+    return ux + uy * hPitch;
 }
 
 void Bitmap::Clear()
@@ -113,13 +120,13 @@ int Bitmap::GetHeight(int transformation)
 
 uint16_t Bitmap::GetPixelColor(int x, int y, int transformation)
 {
-    const int index = StoredIndex(x, y, transformation);
+    const int64_t index = StoredIndex(x, y, transformation);
     return (index < 0 || !colorData) ? 0 : colorData[index];
 }
 
 uint8_t Bitmap::GetPixelAlpha(int x, int y, int transformation)
 {
-    const int index = StoredIndex(x, y, transformation);
+    const int64_t index = StoredIndex(x, y, transformation);
     if (index < 0) {
         return 0;
     }
@@ -128,7 +135,7 @@ uint8_t Bitmap::GetPixelAlpha(int x, int y, int transformation)
 
 void Bitmap::SetPixelColor(int x, int y, uint16_t color, int transformation)
 {
-    const int index = StoredIndex(x, y, transformation);
+    const int64_t index = StoredIndex(x, y, transformation);
     if (index >= 0 && colorData) {
         colorData[index] = color;
     }
@@ -136,7 +143,7 @@ void Bitmap::SetPixelColor(int x, int y, uint16_t color, int transformation)
 
 void Bitmap::SetPixelAlpha(int x, int y, uint8_t alpha, int transformation)
 {
-    const int index = StoredIndex(x, y, transformation);
+    const int64_t index = StoredIndex(x, y, transformation);
     if (index >= 0 && alphaData) {
         alphaData[index] = alpha;
     }
@@ -144,7 +151,7 @@ void Bitmap::SetPixelAlpha(int x, int y, uint8_t alpha, int transformation)
 
 void Bitmap::BlendPixel(int x, int y, uint16_t color, uint8_t alpha, int transformation)
 {
-    const int index = StoredIndex(x, y, transformation);
+    const int64_t index = StoredIndex(x, y, transformation);
     if (index >= 0 && colorData) {
         colorData[index] = Blend565(colorData[index], color, alpha);
     }

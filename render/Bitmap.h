@@ -89,11 +89,13 @@ protected:
     // empty size stays as read. True when planes are to be allocated.
     bool AcceptStoredSize(int bytesPerEntry);
     // Zeroed planes of the stored size, so that a cut file leaves zeros.
+    // Planes are always made and freed by these two; if memory runs out the
+    // bitmap becomes empty.
     void AllocatePlanes(bool withColor, bool withAlpha);
     void FreePlanes();
 
     // Plane index of a transformed logical point, or -1 outside the stored area.
-    int StoredIndex(int x, int y, int transformation);
+    int64_t StoredIndex(int x, int y, int transformation);
 
     // Cuts the region (x1, y1)-(x2, y2), drawn at (x, y), to this bitmap's
     // stored area as seen under the transformation, to its logical area and

@@ -105,8 +105,12 @@ void DrawTranslucentRuns(const uint8_t* stream, int32_t size, int rowLength, int
         const uint8_t* pair = literal ? entries + 2 * (first - w.originX - column) : entries;
         const int step = literal ? 2 : 0;
         for (int64_t x = first; x < last; ++x, pair += step) {
+            // Indices are only checked where the alpha is not 0, so the
+            // palette is read only for pixels that show.
             const unsigned weight = Opaque ? pair[0] : (pair[0] * alpha) >> 8;
-            target[x] = Blend565(target[x], palette[pair[1]], weight);
+            if (weight > 2) {
+                target[x] = weight >= 253 ? palette[pair[1]] : BlendChannels565(target[x], palette[pair[1]], weight);
+            }
         }
         return true;
     });

@@ -88,9 +88,7 @@ struct ConstantSource {  // the masks draw the call's colour
 
 // The weight of each pixel; OpaqueWeight writes without blending.
 struct OpaqueWeight {
-    static constexpr bool readsAlpha = false;
     static constexpr bool blends = false;
-    static unsigned Get(uint8_t, unsigned) { return 255; }
 };
 struct OpacityWeight {
     static constexpr bool readsAlpha = false;

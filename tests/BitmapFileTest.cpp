@@ -266,6 +266,8 @@ TEST(BitmapFile, AbsurdSizesGiveEmptyBitmaps)
         File("QBB16BAL", 0, 0, ByteWriter().Int32(12000).Int32(8000).bytes),    // over by both planes
         File("QBB16BAC", 0, 0, ByteWriter().Int32(10).Int32(10).Int32(-1).Int32(0).Int32(2).Int32(2).bytes),
         File("QBB16BAC", 0, 0, ByteWriter().Int32(10).Int32(10).Int32(0x7FFFFFFF).Int32(0).Int32(2).Int32(2).bytes),
+        File("QBB16BAC", 0, 0, ByteWriter().Int32(10).Int32(10).Int32(0).Int32(0).Int32(1 << 28).Int32(1 << 28).bytes),
+        File("QBB16BAL", 0, 0, ByteWriter().Int32(0x7FFFFFFF).Int32(0x7FFFFFFF).bytes),
     };
     for (const std::string& file : files) {
         Frames frames(file);

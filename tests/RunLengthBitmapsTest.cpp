@@ -485,6 +485,15 @@ TEST(RunLength16, HostileSizesGiveAnEmptyPicture)
     picture.vPitch = -1;
     Record(picture.opaque, 0, {5});
     EXPECT_EQ(Draw16(picture, 2, 2), std::vector<uint16_t>(4, 0x1111));
+    // Large but plausible sizes: nothing is stored, so pixel reads answer 0.
+    Rle16 wide;
+    wide.width = wide.hPitch = 1 << 28;
+    wide.height = wide.vPitch = 1 << 20;
+    Bitmap_RLE16 large;
+    MemoryAsset wideFile(wide.File());
+    large.Load(wideFile.Get());
+    EXPECT_EQ(large.GetPixelColor(5, 70000, 0), 0);
+    EXPECT_EQ(large.GetPixelAlpha(5, 70000, 0), 0);
     // A stream size far beyond the file reads only what is there.
     Bitmap_RLE16 bitmap;
     MemoryAsset asset(ByteWriter().Text("QBBRLE16").Int32(0).Int32(0).Int32(2).Int32(2).Int32(2).Int32(2)
