@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstring>
+#include <cwchar>
 
 namespace {
 
@@ -286,12 +287,23 @@ uint8_t* TargetAlphaStart(const BlitContext& c)
 } // namespace
 
 // The colour doubled into 32-bit words, two pixels per store, and one
-// 16-bit store for an odd width.
+// 16-bit store for an odd width. Where wide characters are 32-bit words,
+// the C library's wmemset is such a loop, tuned for the machine it runs on;
+// it needs the words aligned, so an odd pixel may come first.
 void FillColorRow(uint16_t* target, size_t count, uint16_t color)
 {
     const uint32_t pair = uint32_t(color) | (uint32_t(color) << 16);
-    for (size_t k = count / 2; k != 0; --k, target += 2) {
-        std::memcpy(target, &pair, sizeof(pair));
+    if (count != 0 && (reinterpret_cast<uintptr_t>(target) & 2) != 0) {
+        *target++ = color;
+        --count;
+    }
+    if constexpr (sizeof(wchar_t) == sizeof(uint32_t)) {
+        std::wmemset(reinterpret_cast<wchar_t*>(target), static_cast<wchar_t>(pair), count / 2);
+        target += count & ~size_t(1);
+    } else {
+        for (size_t k = count / 2; k != 0; --k, target += 2) {
+            std::memcpy(target, &pair, sizeof(pair));
+        }
     }
     if (count & 1) {
         *target = color;
