@@ -1,19 +1,24 @@
 #include "render/Bitmap.h"
 
+#include "render/BlitContext.h"
+#include "render/BlitKernels.h"
 #include "render/Rgb565.h"
 
 #include <cstddef>
+#include <cstdlib>
+#include <algorithm>
 #include <cstring>
 #include <utility>
 
 namespace {
 
 // Maps a point seen under a transformation back to untransformed logical
-// coordinates of a width x height bitmap.
-void UntransformPoint(int& x, int& y, int width, int height, int transformation)
+// coordinates of a width x height bitmap; 64-bit so that no coordinate a
+// caller passes can overflow.
+void UntransformPoint(int64_t& x, int64_t& y, int64_t width, int64_t height, int transformation)
 {
-    const int tx = x;
-    const int ty = y;
+    const int64_t tx = x;
+    const int64_t ty = y;
     switch (transformation) {
     case Transformation_Rotate90: x = ty; y = height - 1 - tx; break;
     case Transformation_Rotate180: x = width - 1 - tx; y = height - 1 - ty; break;
@@ -24,26 +29,67 @@ void UntransformPoint(int& x, int& y, int width, int height, int transformation)
     }
 }
 
+// Unknown transformations draw as stored, as the point mapping does.
+int ValidTransformation(int transformation)
+{
+    return (transformation >= 0 && transformation < Transformation_Count) ? transformation
+                                                                           : Transformation_None;
+}
+
 } // namespace
 
 bool Bitmap::PlaneSizeAllowed(int pitch, int rows, int bytesPerEntry)
 {
-    if (pitch <= 0 || rows <= 0) {
-        return false;
-    }
-    const int64_t bytes = int64_t(pitch) * int64_t(rows) * bytesPerEntry;
-    return bytes <= MaxPlaneBytes;
+    // Divided rather than multiplied, so that no size can overflow the test.
+    return pitch > 0 && rows > 0 && int64_t(rows) <= MaxPlaneBytes / bytesPerEntry / pitch;
 }
 
-int Bitmap::StoredIndex(int x, int y, int transformation)
+bool Bitmap::AcceptStoredSize(int bytesPerEntry)
 {
-    UntransformPoint(x, y, width, height, transformation);
-    x -= hOffset;
-    y -= vOffset;
-    if (x < 0 || y < 0 || x >= hPitch || y >= vPitch) {
+    if (hPitch < 0 || vPitch < 0 ||
+        (hPitch > 0 && vPitch > 0 && !PlaneSizeAllowed(hPitch, vPitch, bytesPerEntry))) {
+        width = height = hPitch = vPitch = hOffset = vOffset = 0;
+        return false;
+    }
+    return hPitch > 0 && vPitch > 0;
+}
+
+void Bitmap::AllocatePlanes(bool withColor, bool withAlpha)
+{
+    // calloc rather than new[]: a large plane of a cut file costs nothing
+    // until it is drawn, since fresh pages are zero already.
+    const size_t entries = size_t(hPitch) * size_t(vPitch);
+    if (withColor) {
+        colorData = static_cast<uint16_t*>(std::calloc(entries, sizeof(uint16_t)));
+    }
+    if (withAlpha) {
+        alphaData = static_cast<uint8_t*>(std::calloc(entries, sizeof(uint8_t)));
+    }
+    if ((withColor && !colorData) || (withAlpha && !alphaData)) {
+        FreePlanes();
+        width = height = hPitch = vPitch = hOffset = vOffset = 0;
+    }
+}
+
+void Bitmap::FreePlanes()
+{
+    std::free(colorData);
+    std::free(alphaData);
+    colorData = nullptr;
+    alphaData = nullptr;
+}
+
+int64_t Bitmap::StoredIndex(int x, int y, int transformation)
+{
+    int64_t ux = x;
+    int64_t uy = y;
+    UntransformPoint(ux, uy, width, height, transformation);
+    ux -= hOffset;
+    uy -= vOffset;
+    if (ux < 0 || uy < 0 || ux >= hPitch || uy >= vPitch) {
         return -1;
     }
-    return x + y * hPitch;
+    return ux + uy * hPitch;
 }
 
 void Bitmap::Clear()
@@ -74,13 +120,13 @@ int Bitmap::GetHeight(int transformation)
 
 uint16_t Bitmap::GetPixelColor(int x, int y, int transformation)
 {
-    const int index = StoredIndex(x, y, transformation);
+    const int64_t index = StoredIndex(x, y, transformation);
     return (index < 0 || !colorData) ? 0 : colorData[index];
 }
 
 uint8_t Bitmap::GetPixelAlpha(int x, int y, int transformation)
 {
-    const int index = StoredIndex(x, y, transformation);
+    const int64_t index = StoredIndex(x, y, transformation);
     if (index < 0) {
         return 0;
     }
@@ -89,7 +135,7 @@ uint8_t Bitmap::GetPixelAlpha(int x, int y, int transformation)
 
 void Bitmap::SetPixelColor(int x, int y, uint16_t color, int transformation)
 {
-    const int index = StoredIndex(x, y, transformation);
+    const int64_t index = StoredIndex(x, y, transformation);
     if (index >= 0 && colorData) {
         colorData[index] = color;
     }
@@ -97,7 +143,7 @@ void Bitmap::SetPixelColor(int x, int y, uint16_t color, int transformation)
 
 void Bitmap::SetPixelAlpha(int x, int y, uint8_t alpha, int transformation)
 {
-    const int index = StoredIndex(x, y, transformation);
+    const int64_t index = StoredIndex(x, y, transformation);
     if (index >= 0 && alphaData) {
         alphaData[index] = alpha;
     }
@@ -105,7 +151,7 @@ void Bitmap::SetPixelAlpha(int x, int y, uint8_t alpha, int transformation)
 
 void Bitmap::BlendPixel(int x, int y, uint16_t color, uint8_t alpha, int transformation)
 {
-    const int index = StoredIndex(x, y, transformation);
+    const int64_t index = StoredIndex(x, y, transformation);
     if (index >= 0 && colorData) {
         colorData[index] = Blend565(colorData[index], color, alpha);
     }
@@ -188,10 +234,189 @@ void Bitmap::Copy(Bitmap* target, int x, int y, uint16_t color, int transformati
     Copy(0, 0, width - 1, height - 1, target, x, y, color, transformation);
 }
 
-// Filled in with the kernels.
-void Bitmap::Fill(int, int, int, int, uint16_t, uint8_t) {}
-void Bitmap::Fill(uint16_t, uint8_t) {}
-void Bitmap::FillAlpha(int, int, int, int, uint8_t) {}
-void Bitmap::FillAlpha(uint8_t) {}
-void Bitmap::Blit(int, int, int, int, Bitmap*, int, int, uint16_t, uint8_t, int) {}
-void Bitmap::Copy(int, int, int, int, Bitmap*, int, int, uint16_t, int) {}
+void Bitmap::Fill(int x1, int y1, int x2, int y2, uint16_t color, uint8_t alpha)
+{
+    BlitContext context;
+    if (alpha == 0 || !ClampToStoredArea(x1, y1, x2, y2, context)) {
+        return;
+    }
+    context.color = color;
+    context.alpha = alpha;
+    context.targetColor = colorData;
+    context.targetAlpha = alphaData;
+    RunFillKernels(context);
+}
+
+void Bitmap::Fill(uint16_t color, uint8_t alpha)
+{
+    BlitContext context;
+    if (!ClampToStoredArea(hOffset, vOffset, hOffset + hPitch - 1, vOffset + vPitch - 1, context)) {
+        return;
+    }
+    context.color = color;
+    context.alpha = alpha;
+    context.targetColor = colorData;
+    context.targetAlpha = alphaData;
+    RunFillKernels(context);
+}
+
+void Bitmap::FillAlpha(int x1, int y1, int x2, int y2, uint8_t alpha)
+{
+    BlitContext context;
+    if (!alphaData || !ClampToStoredArea(x1, y1, x2, y2, context)) {
+        return;
+    }
+    context.alpha = alpha;
+    context.targetAlpha = alphaData;
+    RunFillAlphaKernels(context);
+}
+
+void Bitmap::FillAlpha(uint8_t alpha)
+{
+    FillAlpha(hOffset, vOffset, hOffset + hPitch - 1, vOffset + vPitch - 1, alpha);
+}
+
+void Bitmap::Blit(int x1, int y1, int x2, int y2, Bitmap* target, int x, int y,
+                  uint16_t color, uint8_t alpha, int transformation)
+{
+    BlitContext context;
+    if (alpha == 0 || !target ||
+        !ClipRegion(x1, y1, x2, y2, *target, x, y, transformation, context)) {
+        return;
+    }
+    context.color = color;
+    context.alpha = alpha;
+    context.sourceColor = colorData;
+    context.sourceAlpha = alphaData;
+    context.targetColor = target->GetColorData();
+    context.targetAlpha = target->GetAlphaData();
+    RunBlitKernels(context, ValidTransformation(transformation));
+}
+
+void Bitmap::Copy(int x1, int y1, int x2, int y2, Bitmap* target, int x, int y,
+                  uint16_t color, int transformation)
+{
+    BlitContext context;
+    if (!target || !ClipRegion(x1, y1, x2, y2, *target, x, y, transformation, context)) {
+        return;
+    }
+    context.color = color;
+    context.alpha = 255;
+    context.sourceColor = colorData;
+    context.sourceAlpha = alphaData;
+    context.targetColor = target->GetColorData();
+    context.targetAlpha = target->GetAlphaData();
+    RunCopyKernels(context, ValidTransformation(transformation));
+}
+
+bool Bitmap::ClampToStoredArea(int x1, int y1, int x2, int y2, BlitContext& context)
+{
+    // 64-bit, so that no coordinate a caller passes can overflow.
+    int64_t left = int64_t(x1) - hOffset;
+    int64_t top = int64_t(y1) - vOffset;
+    int64_t right = int64_t(x2) - hOffset;
+    int64_t bottom = int64_t(y2) - vOffset;
+    if (left < 0) {
+        left = 0;
+    }
+    if (top < 0) {
+        top = 0;
+    }
+    if (right > hPitch - 1) {
+        right = hPitch - 1;
+    }
+    if (bottom > vPitch - 1) {
+        bottom = vPitch - 1;
+    }
+    if (right < left || bottom < top) {
+        return false;
+    }
+    context.targetPitch = hPitch;
+    context.targetX = int(left);
+    context.targetY = int(top);
+    context.width = int(right - left + 1);
+    context.height = int(bottom - top + 1);
+    return true;
+}
+
+bool Bitmap::ClipRegion(int x1, int y1, int x2, int y2, Bitmap& target, int x, int y,
+                        int transformation, BlitContext& context)
+{
+    const int t = ValidTransformation(transformation);
+    const bool turned = t == Transformation_Rotate90 || t == Transformation_Rotate270;
+    const int64_t seenWidth = turned ? height : width;
+    const int64_t seenHeight = turned ? width : height;
+
+    // The stored area as seen under the transformation. Cutting the region
+    // to it first is what lets a cropped bitmap draw like its full image,
+    // and keeps every read inside the planes whatever the transformation.
+    int64_t storedX = hOffset;
+    int64_t storedY = vOffset;
+    const int64_t mirroredX = int64_t(width) - hOffset - hPitch;
+    const int64_t mirroredY = int64_t(height) - vOffset - vPitch;
+    switch (t) {
+    case Transformation_Rotate90: storedX = mirroredY; storedY = hOffset; break;
+    case Transformation_Rotate180: storedX = mirroredX; storedY = mirroredY; break;
+    case Transformation_Rotate270: storedX = vOffset; storedY = mirroredX; break;
+    case Transformation_MirrorX: storedX = mirroredX; break;
+    case Transformation_MirrorY: storedY = mirroredY; break;
+    default: break;
+    }
+    const int64_t storedWidth = turned ? vPitch : hPitch;
+    const int64_t storedHeight = turned ? hPitch : vPitch;
+
+    int64_t srcX = x1;
+    int64_t srcY = y1;
+    int64_t w = int64_t(x2) - x1 + 1;
+    int64_t h = int64_t(y2) - y1 + 1;
+    int64_t dstX = int64_t(x) - target.GetHOffset();
+    int64_t dstY = int64_t(y) - target.GetVOffset();
+    const int64_t targetWidth = target.GetHPitch();
+    const int64_t targetHeight = target.GetVPitch();
+
+    // Source side: the stored area, then the logical area.
+    const int64_t sourceLeft = storedX > 0 ? storedX : 0;
+    const int64_t sourceTop = storedY > 0 ? storedY : 0;
+    const int64_t sourceRight = std::min(storedX + storedWidth, seenWidth);
+    const int64_t sourceBottom = std::min(storedY + storedHeight, seenHeight);
+    if (srcX < sourceLeft) {
+        dstX += sourceLeft - srcX;
+        w -= sourceLeft - srcX;
+        srcX = sourceLeft;
+    }
+    if (srcY < sourceTop) {
+        dstY += sourceTop - srcY;
+        h -= sourceTop - srcY;
+        srcY = sourceTop;
+    }
+    w = std::min(w, sourceRight - srcX);
+    h = std::min(h, sourceBottom - srcY);
+
+    // Target side: its stored area (its whole area unless it is cropped).
+    if (dstX < 0) {
+        srcX -= dstX;
+        w += dstX;
+        dstX = 0;
+    }
+    if (dstY < 0) {
+        srcY -= dstY;
+        h += dstY;
+        dstY = 0;
+    }
+    w = std::min(w, targetWidth - dstX);
+    h = std::min(h, targetHeight - dstY);
+    if (w <= 0 || h <= 0) {
+        return false;
+    }
+
+    context.sourcePitch = hPitch;
+    context.sourceHeight = vPitch;
+    context.targetPitch = int(targetWidth);
+    context.sourceX = int(srcX - storedX);
+    context.sourceY = int(srcY - storedY);
+    context.width = int(w);
+    context.height = int(h);
+    context.targetX = int(dstX);
+    context.targetY = int(dstY);
+    return true;
+}

@@ -1,21 +1,12 @@
 #pragma once
 
 #include "core/StringId.h"
+#include "render/Transformation.h"
 
 #include <cstdint>
 
 class Asset;
-
-// How a bitmap is turned while it is drawn or addressed. Under the two
-// quarter turns the bitmap's width and height swap.
-enum Transformation {
-    Transformation_None = 0,
-    Transformation_Rotate90 = 1,   // clockwise: the left column becomes the top row
-    Transformation_Rotate180 = 2,
-    Transformation_Rotate270 = 3,  // counter-clockwise: the right column becomes the top row
-    Transformation_MirrorX = 4,    // left to right
-    Transformation_MirrorY = 5,    // top to bottom
-};
+struct BlitContext;
 
 // A raster image: an optional RGB565 colour plane and an optional 8-bit alpha
 // plane over a stored area that lies inside the logical width x height area.
@@ -84,11 +75,37 @@ protected:
     // Planes beyond this are taken for a corrupt or hostile size field and
     // never allocated.
     static constexpr int64_t MaxPlaneBytes = int64_t(256) << 20;
+    // Logical sizes, offsets and pitches read from a file beyond this are
+    // taken for corrupt: it keeps every sum of them far from overflowing.
+    static constexpr int32_t MaxExtent = 1 << 28;
+    static bool InExtent(int32_t value) { return value >= 0 && value <= MaxExtent; }
+
     // True when a plane of pitch x rows entries is non-empty and may be allocated.
     static bool PlaneSizeAllowed(int pitch, int rows, int bytesPerEntry);
 
+    // Judges the stored size just read from a file, bytesPerEntry being what
+    // all planes of the class take per pixel. A size that cannot be stored
+    // (negative, or planes beyond MaxPlaneBytes) makes the bitmap empty; an
+    // empty size stays as read. True when planes are to be allocated.
+    bool AcceptStoredSize(int bytesPerEntry);
+    // Zeroed planes of the stored size, so that a cut file leaves zeros.
+    // Planes are always made and freed by these two; if memory runs out the
+    // bitmap becomes empty.
+    void AllocatePlanes(bool withColor, bool withAlpha);
+    void FreePlanes();
+
     // Plane index of a transformed logical point, or -1 outside the stored area.
-    int StoredIndex(int x, int y, int transformation);
+    int64_t StoredIndex(int x, int y, int transformation);
+
+    // Cuts the region (x1, y1)-(x2, y2), drawn at (x, y), to this bitmap's
+    // stored area as seen under the transformation, to its logical area and
+    // to the target's stored area, and sets the context's pitches, positions
+    // and size. False when nothing is left to draw.
+    bool ClipRegion(int x1, int y1, int x2, int y2, Bitmap& target, int x, int y,
+                    int transformation, BlitContext& context);
+    // Clamps a rectangle of logical coordinates to the stored area and sets
+    // it as the context's target region. False when it is empty.
+    bool ClampToStoredArea(int x1, int y1, int x2, int y2, BlitContext& context);
 
     uint16_t* colorData = nullptr;
     uint8_t* alphaData = nullptr;

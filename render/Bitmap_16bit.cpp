@@ -1,6 +1,12 @@
 #include "render/Bitmap_16bit.h"
 
-#include <cstddef>
+#include "assets/Asset.h"
+#include "render/BitmapFile.h"
+
+// Data section, little-endian:
+//   hPitch  int32
+//   vPitch  int32
+//   colour  hPitch x vPitch RGB565 words, rows top to bottom
 
 Bitmap_16bit::Bitmap_16bit(int w, int h)
 {
@@ -11,12 +17,12 @@ Bitmap_16bit::Bitmap_16bit(int w, int h)
     height = vPitch = h;
     // Zeroed although the back buffer clears it anyway: no pixel of a fresh
     // bitmap is ever read uninitialised.
-    colorData = new uint16_t[size_t(w) * size_t(h)]();
+    AllocatePlanes(true, false);
 }
 
 Bitmap_16bit::~Bitmap_16bit()
 {
-    delete[] colorData;
+    FreePlanes();
 }
 
 StringId Bitmap_16bit::GetType() const
@@ -25,8 +31,48 @@ StringId Bitmap_16bit::GetType() const
     return type;
 }
 
-// Filled in with the file format.
-void Bitmap_16bit::Save(Asset&) {}
-void Bitmap_16bit::Load(Asset&) {}
-void Bitmap_16bit::WriteData(Asset&) {}
-void Bitmap_16bit::ReadData(Asset&) {}
+void Bitmap_16bit::Save(Asset& asset)
+{
+    BitmapFile::Save(*this, asset, "QBB16BIT", 0);
+}
+
+void Bitmap_16bit::Load(Asset& asset)
+{
+    if (!asset.Open()) {
+        return;
+    }
+    char tag[BitmapFile::TagSize];
+    BitmapFile::ReadTag(asset, tag);
+    int32_t frameCount = 0;
+    if (BitmapFile::TagIs(tag, "QBB16BIT")) {
+        if (BitmapFile::ReadVersionAndCount(asset, frameCount)) {
+            ReadData(asset);
+        }
+    } else if (BitmapFile::TagIs(tag, "QUIBB_BM")) {
+        if (BitmapFile::ReadInt32(asset) == 0) {
+            ReadData(asset);
+        }
+    }
+    asset.Close();
+}
+
+void Bitmap_16bit::WriteData(Asset& asset)
+{
+    BitmapFile::WriteInt32(asset, hPitch);
+    BitmapFile::WriteInt32(asset, vPitch);
+    if (colorData) {
+        BitmapFile::WriteColors(asset, colorData, size_t(hPitch) * size_t(vPitch));
+    }
+}
+
+void Bitmap_16bit::ReadData(Asset& asset)
+{
+    FreePlanes();
+    hPitch = width = BitmapFile::ReadInt32(asset);
+    vPitch = height = BitmapFile::ReadInt32(asset);
+    if (!AcceptStoredSize(sizeof(uint16_t))) {
+        return;
+    }
+    AllocatePlanes(true, false);
+    BitmapFile::ReadColors(asset, colorData, size_t(hPitch) * size_t(vPitch));
+}

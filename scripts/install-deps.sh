@@ -5,7 +5,7 @@ set -e
 
 packages="
 build-essential cmake ninja-build pkg-config git
-libgtest-dev libgmock-dev libbenchmark-dev
+libgtest-dev libgmock-dev libbenchmark-dev libpixman-1-dev
 clang libclang-rt-14-dev
 libsdl2-dev
 xvfb xauth xdotool openbox wmctrl x11-utils

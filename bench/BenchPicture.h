@@ -1,0 +1,239 @@
+#pragma once
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "assets/Asset.h"
+#include "assets/StaticBuffer.h"
+#include "render/Bitmap.h"
+
+// The picture every drawing benchmark uses, at the size of the game's back
+// buffer: soft-edged discs and a translucent band over a transparent
+// background, coloured from a 200-entry palette so that the run-length
+// classes can hold exactly the same pixels. About 45% of it is
+// transparent, 45% opaque and the rest partly covered, as a sprite layer is.
+struct BenchPicture {
+    static constexpr int width = 626;
+    static constexpr int height = 596;
+
+    std::vector<uint16_t> palette;
+    std::vector<uint8_t> index;  // per pixel
+    std::vector<uint8_t> alpha;  // per pixel
+
+    BenchPicture() : palette(200), index(size_t(width) * height), alpha(size_t(width) * height)
+    {
+        for (int i = 0; i < 200; ++i) {
+            palette[size_t(i)] = uint16_t(((i * 31 / 199) << 11) | ((63 - i * 63 / 199) << 5) | ((i * 7) & 31));
+        }
+        struct Disc {
+            double x, y, r;
+        };
+        const Disc discs[] = {{120, 140, 150}, {470, 170, 130}, {300, 420, 170}, {560, 520, 110}, {60, 520, 90}};
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x) {
+                double coverage = 0;
+                for (const Disc& d : discs) {
+                    const double edge = d.r - std::hypot(x - d.x, y - d.y);  // soft over 3 pixels
+                    coverage = std::max(coverage, std::min(1.0, std::max(0.0, edge / 3.0)));
+                }
+                if (coverage == 0 && y > 250 && y < 300) {
+                    coverage = 0.5;  // a translucent band
+                }
+                const size_t i = size_t(y) * width + size_t(x);
+                alpha[i] = uint8_t(std::lround(coverage * 255));
+                index[i] = uint8_t((x / 6 + y / 5) % 200);
+            }
+        }
+    }
+
+    uint16_t Color(size_t i) const { return palette[index[i]]; }
+};
+
+// Little-endian writer for building the bitmap files of the picture.
+class BenchFile {
+public:
+    BenchFile& Tag(const char* tag)
+    {
+        bytes.append(tag, 8);
+        return *this;
+    }
+    BenchFile& Int32(int32_t v)
+    {
+        for (int s = 0; s < 32; s += 8) {
+            bytes += char(uint8_t(uint32_t(v) >> s));
+        }
+        return *this;
+    }
+    BenchFile& UInt16(uint16_t v)
+    {
+        bytes += char(uint8_t(v));
+        bytes += char(uint8_t(v >> 8));
+        return *this;
+    }
+    BenchFile& Byte(uint8_t v)
+    {
+        bytes += char(v);
+        return *this;
+    }
+    BenchFile& Raw(const std::string& more)
+    {
+        bytes += more;
+        return *this;
+    }
+
+    // Loads the file into a bitmap of the given class.
+    template <class T>
+    std::unique_ptr<T> Load() const
+    {
+        StaticBuffer buffer;
+        buffer.size = int32_t(bytes.size());
+        buffer.data = reinterpret_cast<const uint8_t*>(bytes.data());
+        Asset asset(&buffer);
+        auto bitmap = std::make_unique<T>();
+        bitmap->Load(asset);
+        return bitmap;
+    }
+
+    std::string bytes;
+};
+
+inline BenchFile OpaqueFile(const BenchPicture& p)
+{
+    BenchFile f;
+    f.Tag("QBB16BIT").Int32(0).Int32(0).Int32(p.width).Int32(p.height);
+    for (size_t i = 0; i < p.index.size(); ++i) {
+        f.UInt16(p.Color(i));
+    }
+    return f;
+}
+
+inline BenchFile CropFile(const BenchPicture& p)
+{
+    BenchFile f;
+    f.Tag("QBB16BAC").Int32(0).Int32(0).Int32(p.width).Int32(p.height).Int32(0).Int32(0).Int32(p.width).Int32(p.height);
+    for (size_t i = 0; i < p.index.size(); ++i) {
+        f.UInt16(p.Color(i));
+    }
+    f.Raw(std::string(p.alpha.begin(), p.alpha.end()));
+    return f;
+}
+
+inline BenchFile AlphaFile(const BenchPicture& p)
+{
+    BenchFile f;
+    f.Tag("QBBALPHA").Int32(0).Int32(0).Int32(p.width).Int32(p.height);
+    f.Raw(std::string(p.alpha.begin(), p.alpha.end()));
+    return f;
+}
+
+// Runs of one row: the longest stretches of equal kind, up to 127 pixels.
+inline BenchFile Rle8File(const BenchPicture& p)
+{
+    std::string opaque;
+    std::string translucent;
+    for (int y = 0; y < p.height; ++y) {
+        const size_t row = size_t(y) * p.width;
+        for (int x = 0; x < p.width;) {
+            // Opaque stream: a repeat of one index where it repeats, else a
+            // literal; index 255 where the pixel is not opaque.
+            auto opaqueIndex = [&](int at) { return p.alpha[row + size_t(at)] == 255 ? p.index[row + size_t(at)] : 255; };
+            int n = 1;
+            while (x + n < p.width && n < 127 && opaqueIndex(x + n) == opaqueIndex(x)) {
+                ++n;
+            }
+            if (n >= 3) {
+                opaque += char(n);
+                opaque += char(opaqueIndex(x));
+            } else {
+                n = 1;
+                while (x + n < p.width && n < 127 &&
+                       !(x + n + 2 < p.width && opaqueIndex(x + n) == opaqueIndex(x + n + 1) &&
+                         opaqueIndex(x + n) == opaqueIndex(x + n + 2))) {
+                    ++n;
+                }
+                opaque += char(128 + n);
+                for (int i = 0; i < n; ++i) {
+                    opaque += char(opaqueIndex(x + i));
+                }
+            }
+            x += n;
+        }
+        for (int x = 0; x < p.width;) {
+            auto partial = [&](int at) { return p.alpha[row + size_t(at)] != 255 && p.alpha[row + size_t(at)] != 0; };
+            int n = 1;
+            while (x + n < p.width && n < 127 && partial(x + n) == partial(x)) {
+                ++n;
+            }
+            if (!partial(x)) {
+                translucent += char(n);
+                translucent += char(0);
+                translucent += char(0);
+            } else {
+                translucent += char(128 + n);
+                for (int i = 0; i < n; ++i) {
+                    translucent += char(p.alpha[row + size_t(x + i)]);
+                    translucent += char(p.index[row + size_t(x + i)]);
+                }
+            }
+            x += n;
+        }
+    }
+    BenchFile f;
+    f.Tag("QBBRLE8B").Int32(0).Int32(1).UInt16(p.width).UInt16(p.height).UInt16(p.width).UInt16(p.height);
+    f.Byte(uint8_t(p.palette.size()));
+    for (uint16_t c : p.palette) {
+        f.UInt16(c);
+    }
+    f.Byte(1).Int32(int32_t(opaque.size())).Raw(opaque).Int32(int32_t(translucent.size())).Raw(translucent);
+    f.UInt16(0).UInt16(0);
+    return f;
+}
+
+// Records of skipped and literal pixels: opaque pixels in one stream,
+// partly covered ones in the other.
+inline BenchFile Rle16File(const BenchPicture& p)
+{
+    auto encode = [&](bool opaque) {
+        BenchFile s;
+        const size_t total = p.index.size();
+        size_t at = 0;
+        size_t skipFrom = 0;
+        auto wanted = [&](size_t i) { return opaque ? p.alpha[i] == 255 : (p.alpha[i] != 0 && p.alpha[i] != 255); };
+        while (at < total) {
+            if (!wanted(at)) {
+                ++at;
+                continue;
+            }
+            // A skip crosses at most one row end: split longer ones.
+            while (at - skipFrom > size_t(p.width)) {
+                s.UInt16(uint16_t(p.width)).UInt16(0);
+                skipFrom += size_t(p.width);
+            }
+            size_t n = 0;
+            while (at + n < total && n < 65535 && wanted(at + n)) {
+                ++n;
+            }
+            s.UInt16(uint16_t(at - skipFrom)).UInt16(uint16_t(n));
+            for (size_t i = at; i < at + n; ++i) {
+                s.UInt16(p.Color(i));
+                if (!opaque) {
+                    s.Byte(p.alpha[i]);
+                }
+            }
+            at += n;
+            skipFrom = at;
+        }
+        return s.bytes;
+    };
+    const std::string opaque = encode(true);
+    const std::string translucent = encode(false);
+    BenchFile f;
+    f.Tag("QBBRLE16").Int32(0).Int32(0).Int32(p.width).Int32(p.height).Int32(p.width).Int32(p.height);
+    f.Int32(int32_t(opaque.size())).Raw(opaque).Int32(int32_t(translucent.size())).Raw(translucent);
+    f.Int32(0).Int32(0);
+    return f;
+}

@@ -1,0 +1,44 @@
+#include "bench/RatioReporter.h"
+
+#include <cstdio>
+
+void RatioReporter::ReportRuns(const std::vector<Run>& runs)
+{
+    ConsoleReporter::ReportRuns(runs);
+    for (const Run& run : runs) {
+        const auto items = run.counters.find("items_per_second");
+        if (run.run_type != Run::RT_Iteration || items == run.counters.end()) {
+            continue;
+        }
+        const std::string prefix = "peer=";
+        const std::string peer = run.report_label.rfind(prefix, 0) == 0 ? run.report_label.substr(prefix.size()) : "";
+        rates.push_back({run.benchmark_name(), peer, items->second.value});
+    }
+}
+
+double RatioReporter::RateOf(const std::string& name) const
+{
+    for (const Rate& rate : rates) {
+        if (rate.name == name) {
+            return rate.pixelsPerSecond;
+        }
+    }
+    return 0;
+}
+
+void RatioReporter::Finalize()
+{
+    ConsoleReporter::Finalize();
+    const double memcpyRate = RateOf("Memcpy");
+    std::printf("\n%-24s %10s %10s %10s  %s\n", "benchmark", "Mpx/s", "x memcpy", "x peer", "peer");
+    for (const Rate& rate : rates) {
+        const double peerRate = rate.peer.empty() ? 0 : RateOf(rate.peer);
+        std::printf("%-24s %10.0f %10.2f ", rate.name.c_str(), rate.pixelsPerSecond / 1e6,
+                    memcpyRate > 0 ? rate.pixelsPerSecond / memcpyRate : 0.0);
+        if (peerRate > 0) {
+            std::printf("%10.2f  %s\n", rate.pixelsPerSecond / peerRate, rate.peer.c_str());
+        } else {
+            std::printf("%10s\n", "-");
+        }
+    }
+}

@@ -1,0 +1,99 @@
+#include "render/Bitmap_16bitAlphaCrop.h"
+
+#include "assets/Asset.h"
+#include "render/BitmapFile.h"
+
+// Data section, little-endian:
+//   width, height, hOffset, vOffset, hPitch, vPitch   int32 each
+//   colour  hPitch x vPitch RGB565 words, rows top to bottom
+//   alpha   hPitch x vPitch bytes, same order
+// The legacy section (after "QUIBB_CA", "BM" and a version) is the same
+// with hOffset, vOffset, hPitch and vPitch as unsigned 16-bit values.
+
+Bitmap_16bitAlphaCrop::~Bitmap_16bitAlphaCrop()
+{
+    FreePlanes();
+}
+
+StringId Bitmap_16bitAlphaCrop::GetType() const
+{
+    static const StringId type("Bitmap_16bitAlphaCrop");
+    return type;
+}
+
+void Bitmap_16bitAlphaCrop::Save(Asset& asset)
+{
+    BitmapFile::Save(*this, asset, "QBB16BAC", 0);
+}
+
+void Bitmap_16bitAlphaCrop::Load(Asset& asset)
+{
+    if (!asset.Open()) {
+        return;
+    }
+    char tag[BitmapFile::TagSize];
+    BitmapFile::ReadTag(asset, tag);
+    int32_t frameCount = 0;
+    if (BitmapFile::TagIs(tag, "QBB16BAC")) {
+        if (BitmapFile::ReadVersionAndCount(asset, frameCount)) {
+            ReadSection(asset, false);
+        }
+    } else if (BitmapFile::TagIs(tag, "QUIBB_CA")) {
+        const uint8_t b = BitmapFile::ReadByte(asset);
+        const uint8_t m = BitmapFile::ReadByte(asset);
+        if (b == 'B' && m == 'M' && BitmapFile::ReadInt32(asset) == 0) {
+            ReadSection(asset, true);
+        }
+    }
+    asset.Close();
+}
+
+void Bitmap_16bitAlphaCrop::WriteData(Asset& asset)
+{
+    BitmapFile::WriteInt32(asset, width);
+    BitmapFile::WriteInt32(asset, height);
+    BitmapFile::WriteInt32(asset, hOffset);
+    BitmapFile::WriteInt32(asset, vOffset);
+    BitmapFile::WriteInt32(asset, hPitch);
+    BitmapFile::WriteInt32(asset, vPitch);
+    const size_t entries = size_t(hPitch) * size_t(vPitch);
+    if (colorData && alphaData) {
+        BitmapFile::WriteColors(asset, colorData, entries);
+        BitmapFile::WriteBytes(asset, alphaData, entries);
+    }
+}
+
+void Bitmap_16bitAlphaCrop::ReadData(Asset& asset)
+{
+    ReadSection(asset, false);
+}
+
+void Bitmap_16bitAlphaCrop::ReadSection(Asset& asset, bool legacy)
+{
+    FreePlanes();
+    width = BitmapFile::ReadInt32(asset);
+    height = BitmapFile::ReadInt32(asset);
+    if (legacy) {
+        hOffset = BitmapFile::ReadUInt16(asset);
+        vOffset = BitmapFile::ReadUInt16(asset);
+        hPitch = BitmapFile::ReadUInt16(asset);
+        vPitch = BitmapFile::ReadUInt16(asset);
+    } else {
+        hOffset = BitmapFile::ReadInt32(asset);
+        vOffset = BitmapFile::ReadInt32(asset);
+        hPitch = BitmapFile::ReadInt32(asset);
+        vPitch = BitmapFile::ReadInt32(asset);
+    }
+    if (!InExtent(width) || !InExtent(height) || !InExtent(hOffset) || !InExtent(vOffset) ||
+        !InExtent(hPitch) || !InExtent(vPitch)) {
+        width = height = hOffset = vOffset = hPitch = vPitch = 0;
+        return;
+    }
+    if (!AcceptStoredSize(sizeof(uint16_t) + sizeof(uint8_t))) {
+        return;
+    }
+    AllocatePlanes(true, true);
+    const size_t entries = size_t(hPitch) * size_t(vPitch);
+    BitmapFile::ReadColors(asset, colorData, entries);
+    BitmapFile::ReadBytes(asset, alphaData, entries);
+}

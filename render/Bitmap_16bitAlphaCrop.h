@@ -1,0 +1,24 @@
+#pragma once
+
+#include "render/Bitmap.h"
+
+// Colour and alpha stored only for the smallest rectangle that holds every
+// visible pixel; the rest of the logical image is transparent and is
+// neither stored nor drawn. Every imported image becomes one of these.
+class Bitmap_16bitAlphaCrop : public Bitmap {
+public:
+    Bitmap_16bitAlphaCrop() = default;
+    ~Bitmap_16bitAlphaCrop() override;
+
+    StringId GetType() const override;
+
+    void Save(Asset& asset) override;
+    void Load(Asset& asset) override;
+    void WriteData(Asset& asset) override;
+    void ReadData(Asset& asset) override;
+
+private:
+    // The data section; the legacy form stores offsets and pitches as
+    // unsigned 16-bit values.
+    void ReadSection(Asset& asset, bool legacy);
+};
