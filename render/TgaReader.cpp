@@ -90,6 +90,11 @@ bool TgaReader::Parse(const uint8_t* data, int size)
     if (!data || size < HeaderSize) {
         return false;
     }
+    ReadExtensionArea(data, size);
+    // Nothing of the image lies in the footer.
+    if (HasFooter(data, size)) {
+        size -= FooterSize;
+    }
     const int idLength = data[0];
     const int colorMapType = data[1];
     imageType = data[2];
@@ -143,7 +148,6 @@ bool TgaReader::Parse(const uint8_t* data, int size)
         Reset();
         return false;
     }
-    ReadExtensionArea(data, size);
     return true;
 }
 
