@@ -193,6 +193,7 @@ bool GifReader::Read(Asset& asset)
     }
     if (tooLarge) {
         Clear();
+        asset.Close();
         return false;
     }
     return true;

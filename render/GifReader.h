@@ -17,8 +17,9 @@ public:
     GifReader& operator=(const GifReader&) = delete;
 
     // False when the asset does not open, is not a GIF file, or would make
-    // an image too large to import. A file cut short keeps the frames read
-    // so far. The asset is left open after a successful read.
+    // an image too large to import (the asset is then closed). A file cut
+    // short keeps the frames read so far. The asset is left open after a
+    // successful read.
     bool Read(Asset& asset);
 
     int GetScreenWidth() const { return screenWidth; }
