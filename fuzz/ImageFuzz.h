@@ -18,6 +18,10 @@
 #include <memory>
 #include <vector>
 
+// Large pictures only make the fuzzer slow: they have been decoded by then,
+// and laying out and converting pixels is the same work at any size.
+constexpr int64_t MaxConvertedPixels = int64_t(1) << 16;
+
 inline int FuzzImageImport(const uint8_t* data, size_t size)
 {
     if (size > (1 << 20)) {
@@ -30,10 +34,11 @@ inline int FuzzImageImport(const uint8_t* data, size_t size)
 
     std::unique_ptr<ImageFormat> format(ImageFormat::Create(asset));
     asset.Close();
+    int64_t pixels = 0;
     if (format) {
-        const int64_t pixels = int64_t(format->GetWidth()) * format->GetHeight();
-        if (pixels > 0 && pixels <= ImageFormat::MaxPixels) {
-            std::vector<uint32_t> block(size_t(pixels));
+        pixels = int64_t(format->GetWidth()) * format->GetHeight();
+        if (pixels > 0 && pixels <= MaxConvertedPixels) {
+            std::vector<uint32_t> block(static_cast<size_t>(pixels));
             format->CopyPixels(block.data());
         }
         for (int cel = -1; cel <= format->GetCelCount(); ++cel) {
@@ -41,6 +46,9 @@ inline int FuzzImageImport(const uint8_t* data, size_t size)
         }
     }
 
+    if (pixels > MaxConvertedPixels) {
+        return 0;
+    }
     Bitmap_16bit target(16, 16);
     const struct {
         int celCount;

@@ -16,7 +16,8 @@ struct GifFrame {
     // reader); indices at or beyond paletteSize have no colour.
     const uint32_t* palette = nullptr;
     int paletteSize = 0;
-    // width x height indices, of which the first decodedCount were decoded.
+    // The indices in coded order, row by row, of the rows that can show on
+    // the screen; the first decodedCount of them were decoded.
     uint8_t* indices = nullptr;
     int64_t decodedCount = 0;
 };

@@ -210,8 +210,15 @@ bool GifReader::ReadImage(Asset& asset, int delay, int transparentIndex)
         !Read16(asset, height) || !ReadByte(asset, packed)) {
         return false;
     }
-    // Every frame adds a screen-sized cel, and keeps its own indices whole.
-    const int64_t indices = int64_t(width) * height;
+    // Only the indices that can show are decoded and kept: none of a frame
+    // wholly off the screen, all of an interlaced one (its rows come in
+    // passes), and of any other the rows above the screen's bottom.
+    const bool interlaced = (packed & 0x40) != 0;
+    const int64_t shownRows = top >= screenHeight || left >= screenWidth ? 0
+                              : interlaced || top + height <= screenHeight ? height
+                              : screenHeight - top;
+    const int64_t indices = int64_t(width) * shownRows;
+    // Every frame adds a screen-sized cel.
     if (!ImageFormat::SizeAllowed(screenWidth, screenHeight, GetFrameCount() + 1, "GIF")) {
         tooLarge = true;
         return false;
@@ -227,7 +234,7 @@ bool GifReader::ReadImage(Asset& asset, int delay, int transparentIndex)
     frame->top = top;
     frame->width = width;
     frame->height = height;
-    frame->interlaced = (packed & 0x40) != 0;
+    frame->interlaced = interlaced;
     frame->delay = delay;
     frame->transparentIndex = transparentIndex;
     if (packed & 0x80) {
@@ -246,7 +253,7 @@ bool GifReader::ReadImage(Asset& asset, int delay, int transparentIndex)
     }
     const bool whole = ReadSubBlocks(asset);
     frame->indices = static_cast<uint8_t*>(std::calloc(size_t(indices) + GifLzwDecoder::OutputSlack, 1));
-    if (data && frame->indices) {
+    if (data && frame->indices && indices > 0) {
         std::memset(data + dataSize, 0, GifLzwDecoder::InputSlack);
         frame->decodedCount = decoder.Decode(data, dataSize, minimumCodeSize, frame->indices, indices);
     }

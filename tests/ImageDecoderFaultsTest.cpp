@@ -247,14 +247,23 @@ TEST_F(ImageDecoderFaults, TgaTestRefusesSidesFromThirtyTwoThousandSevenHundredS
 TEST_F(ImageDecoderFaults, GifFrameBeyondTheScreenWritesOnlyInsideItsCel)
 {
     const std::vector<uint32_t> palette = {0x000000, 0xFF0000, 0x00FF00, 0x0000FF};
-    // A 3 x 2 screen; frame 0 is 3 x 3 at (1, 1), frame 1 only transparent.
+    // A 3 x 2 screen; frame 0 is 3 x 3 at (1, 1), frame 1 wholly off the
+    // screen, frame 2 only transparent, frame 3 interlaced and 2 x 4 at (2, 0).
     const std::string file = GifBytes(3, 2, palette)
                                  .Image(1, 1, 3, 3, {1, 2, 3, 1, 2, 3, 1, 2, 3})
+                                 .Image(3, 0, 2, 2, {1, 1, 1, 1})
                                  .Control(0, 0).Image(0, 0, 3, 2, {0, 0, 0, 0, 0, 0})
+                                 .Image(2, 0, 2, 4, {1, 1, 2, 2, 3, 3, 1, 1}, {}, 2, true)
                                  .End();
     const uint32_t r = 0xFFFF0000;
     const uint32_t g = 0xFF00FF00;
-    EXPECT_EQ(Pixels(file), (std::vector<uint32_t>{0, 0, 0, 0, r, g, 0, 0, 0, 0, 0, 0}));
+    const uint32_t b = 0xFF0000FF;
+    // The interlaced frame's rows come coded in the order 0, 2, 1, 3 (the
+    // passes start at rows 0, 4, 2 and 1).
+    EXPECT_EQ(Pixels(file), (std::vector<uint32_t>{0, 0, 0, 0, r, g,
+                                                   0, 0, 0, 0, 0, 0,
+                                                   0, 0, 0, 0, 0, 0,
+                                                   0, 0, r, 0, 0, b}));
 }
 
 TEST_F(ImageDecoderFaults, GifDataBeyondTheFrameIsCut)

@@ -29,14 +29,16 @@ public:
         return *this;
     }
 
-    // An image of the given rectangle whose codes are the indices as given
-    // (more or fewer than width x height, if a test wants that).
+    // An image of the given rectangle whose codes are the indices as given,
+    // in coded order (more or fewer than width x height, if a test wants that).
     GifBytes& Image(int left, int top, int width, int height, const std::vector<int>& indices,
-                    const std::vector<uint32_t>& localPalette = {}, int minimumCodeSize = 2)
+                    const std::vector<uint32_t>& localPalette = {}, int minimumCodeSize = 2,
+                    bool interlaced = false)
     {
         file.Byte(0x2C).UInt16(uint16_t(left)).UInt16(uint16_t(top)).UInt16(uint16_t(width))
             .UInt16(uint16_t(height));
-        file.Byte(localPalette.empty() ? 0 : uint8_t(0x80 | SizeBits(localPalette.size())));
+        const int local = localPalette.empty() ? 0 : 0x80 | SizeBits(localPalette.size());
+        file.Byte(uint8_t(local | (interlaced ? 0x40 : 0)));
         Palette(localPalette);
         file.Byte(uint8_t(minimumCodeSize));
         SubBlocks(Codes(indices, minimumCodeSize));
