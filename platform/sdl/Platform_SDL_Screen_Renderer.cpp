@@ -69,11 +69,18 @@ bool Platform_SDL_Screen_Renderer::Setup()
         DebugText("SDL_SetWindowFullscreen failed: %s\n", SDL_GetError());
         return false;
     }
+    // An OpenGL renderer re-creates a window that was made without OpenGL,
+    // and on X11 the new window forgets where the old one was placed.
+    int x = 0;
+    int y = 0;
+    SDL_GetWindowPosition(window_, &x, &y);
     renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (!renderer_) {
         DebugText("SDL_CreateRenderer failed: %s\n", SDL_GetError());
         return false;
     }
+    if (!fullscreen_)
+        SDL_SetWindowPosition(window_, x, y);
     SDL_RendererInfo info;
     if (SDL_GetRendererInfo(renderer_, &info) != 0) {
         DebugText("SDL_GetRendererInfo failed: %s\n", SDL_GetError());

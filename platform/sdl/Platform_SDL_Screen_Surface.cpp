@@ -24,10 +24,27 @@ bool IsXrgb(const SDL_PixelFormat& format)
            format.Bmask == 0x0000FF && format.Amask == 0;
 }
 
-bool HasByteChannels(const SDL_PixelFormat& format)
+// Packed RGB of 16 or 32 bits; palettes and 24-bit pixels are not written.
+bool IsPackedRgb(const SDL_PixelFormat& format)
 {
-    return format.BytesPerPixel == 4 && format.Rloss == 0 && format.Gloss == 0 && format.Bloss == 0;
+    return (format.BytesPerPixel == 2 || format.BytesPerPixel == 4) && !format.palette && format.Rmask &&
+           format.Gmask && format.Bmask;
 }
+
+// Any packed RGB layout: each widened channel cut to its width and shifted
+// into place.
+template <typename Pixel>
+struct WidenPacked {
+    const SDL_PixelFormat* format;
+
+    Pixel operator()(uint16_t color) const
+    {
+        return static_cast<Pixel>(((Platform_SDL_Screen_Color::WidenRed(color) >> format->Rloss) << format->Rshift) |
+                                  ((Platform_SDL_Screen_Color::WidenGreen(color) >> format->Gloss) << format->Gshift) |
+                                  ((Platform_SDL_Screen_Color::WidenBlue(color) >> format->Bloss) << format->Bshift) |
+                                  format->Amask);
+    }
+};
 
 // Writes the picture's rows, each enlarged scale times, into block of the
 // surface; an enlarged row is converted once and then copied.
@@ -101,7 +118,7 @@ SDL_Surface* Platform_SDL_Screen_Surface::GetSurface()
         DebugText("SDL_GetWindowSurface failed: %s\n", SDL_GetError());
         return nullptr;
     }
-    if (!HasByteChannels(*surface->format) && surface->format->format != SDL_PIXELFORMAT_RGB565) {
+    if (!IsPackedRgb(*surface->format)) {
         DebugText("SDL_GetWindowSurface failed: pixel format %s is not supported\n",
                   SDL_GetPixelFormatName(surface->format->format));
         return nullptr;
@@ -131,13 +148,10 @@ void Platform_SDL_Screen_Surface::WritePicture(SDL_Surface* surface, const uint1
             WriteBlock<uint16_t>(surface, block, colorData, width, scale, modulateColor, KeepRgb565);
         } else if (IsXrgb(format)) {
             WriteBlock<uint32_t>(surface, block, colorData, width, scale, modulateColor, WidenXrgb);
+        } else if (format.BytesPerPixel == 2) {
+            WriteBlock<uint16_t>(surface, block, colorData, width, scale, modulateColor, WidenPacked<uint16_t>{&format});
         } else {
-            auto widen = [&format](uint16_t color) {
-                return (Platform_SDL_Screen_Color::WidenRed(color) << format.Rshift) |
-                       (Platform_SDL_Screen_Color::WidenGreen(color) << format.Gshift) |
-                       (Platform_SDL_Screen_Color::WidenBlue(color) << format.Bshift) | format.Amask;
-            };
-            WriteBlock<uint32_t>(surface, block, colorData, width, scale, modulateColor, widen);
+            WriteBlock<uint32_t>(surface, block, colorData, width, scale, modulateColor, WidenPacked<uint32_t>{&format});
         }
         if (locked)
             SDL_UnlockSurface(surface);
