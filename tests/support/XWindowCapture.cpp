@@ -41,6 +41,15 @@ void XWindowCapture::ReadFrameExtents(Display* display, unsigned long window)
     }
 }
 
+unsigned long XWindowCapture::XWindowOf(SDL_Window* window)
+{
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11)
+        return 0;
+    return info.info.x11.window;
+}
+
 bool XWindowCapture::Capture(SDL_Window* window)
 {
     SDL_SysWMinfo info;

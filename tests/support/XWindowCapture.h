@@ -26,6 +26,9 @@ struct XWindowCapture {
     // False when the window's X ids cannot be had or the image cannot be read.
     bool Capture(SDL_Window* window);
 
+    // The X window behind an SDL window, 0 when there is none.
+    static unsigned long XWindowOf(SDL_Window* window);
+
 private:
     void ReadFrameExtents(Display* display, unsigned long window);
 };
