@@ -1,8 +1,8 @@
 // What each technology puts on the screen, read back from the X server.
 
-#include <cstdio>
-
 #include "ScreenDisplayFixture.h"
+#include "platform/Platform_Time.h"
+#include "platform/ScreenDebugFont.h"
 #include "platform/sdl/Platform_SDL_Screen_Color.h"
 
 namespace {
@@ -64,12 +64,13 @@ struct TechnologyCase {
     const char* commandLine;
     int technology;
     unsigned tolerance;  // the renderer's GPU may round either way
+    uint16_t counterColor;
 };
 
 const TechnologyCase kTechnologies[] = {
-    {"Renderer", "-window", 0, 1},
-    {"Software", "-window -forceddraw", 1, 0},
-    {"Surface", "-window -forcegdi", 2, 0},
+    {"Renderer", "-window", 0, 1, 0xFFFF},
+    {"Software", "-window -forceddraw", 1, 0, 0xF81F},
+    {"Surface", "-window -forcegdi", 2, 0, 0x07FF},
 };
 
 std::string TechnologyName(const ::testing::TestParamInfo<TechnologyCase>& info) { return info.param.name; }
@@ -193,6 +194,38 @@ TEST_P(ScreenPictureTest, ScalesSmoothlyBetweenBandsOfTheBackground)
         }
     }
     EXPECT_EQ(wrong, 0);
+}
+
+// A clock that stands still: the counter shows 00.
+class StoppedTime : public Platform_Time {
+public:
+    float GetTime() override { return 1.0f; }
+    DateTime GetDateTime(bool) override { return DateTime(); }
+};
+
+// "-showfps" draws the counter into the caller's picture at the top-left
+// corner, over a black shadow, in the colour that names the technology.
+TEST_P(ScreenPictureTest, DrawsTheCounterInTheColourOfItsTechnology)
+{
+    const TechnologyCase& technology = GetParam();
+    Open((std::string(technology.commandLine) + " -showfps").c_str());
+    Platform::SetPlatform_Time(new StoppedTime);
+    std::vector<uint16_t> picture(size_t(kPictureWidth) * kPictureHeight, 0x4208);
+    std::vector<uint16_t> expected = picture;
+    ScreenDebugFont::DrawText(expected.data(), kPictureWidth, kPictureHeight, 6, 6, "00", 0x0000);
+    ScreenDebugFont::DrawText(expected.data(), kPictureWidth, kPictureHeight, 5, 5, "00", technology.counterColor);
+    screen->Present(picture.data(), kPictureWidth, kPictureHeight, 0xFFFF, 0x0000);
+    ASSERT_EQ(screen->GetTechnologyIndex(), technology.technology);
+    EXPECT_TRUE(picture == expected);
+    XWindowCapture shown = Capture();
+    for (int y = 0; y < 24; ++y) {
+        for (int x = 0; x < 24; ++x) {
+            size_t i = size_t(y) * kPictureWidth + x;
+            EXPECT_TRUE(Near(shown.At(x, y), Expected(technology.technology, expected[i], 0xFFFF),
+                             technology.tolerance))
+                << x << "," << y;
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(EachTechnology, ScreenPictureTest, ::testing::ValuesIn(kTechnologies), TechnologyName);
