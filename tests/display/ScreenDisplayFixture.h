@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -30,6 +32,8 @@ protected:
 
     void SetUp() override
     {
+        KeepOpenGlDriverLoaded();
+        setenv("SDL_VIDEODRIVER", "x11", 1);
         server = std::make_unique<XvfbServer>(ServerOptions());
         if (!server->IsRunning())
             GTEST_SKIP() << "No X server for this test: " << server->GetError();
@@ -43,6 +47,15 @@ protected:
         os.reset();
         Platform::Shutdown();
         server.reset();
+    }
+
+    // Mesa unloads its driver when OpenGL is let go, after which the leak
+    // checker cannot name the driver's memory that is still held at exit and
+    // cannot be told to leave it alone. Loaded once more here, never to be
+    // unloaded, it keeps its name.
+    static void KeepOpenGlDriverLoaded()
+    {
+        dlopen("/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so", RTLD_NOW | RTLD_NODELETE);
     }
 
     // The window and the screen for a 626 x 596 picture.
