@@ -8,7 +8,7 @@ build-essential cmake ninja-build pkg-config git
 libgtest-dev libgmock-dev libbenchmark-dev libpixman-1-dev
 clang libclang-rt-14-dev
 libsdl2-dev
-xvfb xauth xdotool openbox wmctrl x11-utils
+xvfb xauth xdotool openbox wmctrl x11-utils libx11-dev libgl1-mesa-dri
 valgrind
 "
 
