@@ -37,13 +37,15 @@ void Platform_SDL_Input_KeyboardDevice::OnCharacter(int character, int keyCode)
     characters_[characterCount_++] = static_cast<unsigned char>(code);
 }
 
+// Every character the key typed is released, not only the lowest: a key may
+// have typed several (with and without Shift), and a character left down
+// would stay down for good, as later releases of the key would find the
+// lower one again.
 void Platform_SDL_Input_KeyboardDevice::OnKeyUp(int keyCode)
 {
     const int key = keyCode & 0xFF;
     for (int code = 0; code < 256; ++code) {
-        if (charKey_[code] == key) {
+        if (charKey_[code] == key)
             charDown_[code] = 0;
-            return;
-        }
     }
 }

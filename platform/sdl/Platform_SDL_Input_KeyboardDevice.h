@@ -22,7 +22,7 @@ public:
     // A character typed by the key keyCode: it is down until that key is
     // released, and joins the buffer, the oldest dropped when it is full.
     void OnCharacter(int character, int keyCode);
-    // Releases the first character (lowest code) that keyCode typed.
+    // Releases every character that keyCode typed.
     void OnKeyUp(int keyCode);
 
 private:
