@@ -25,10 +25,12 @@ Platform_SDL_Input::~Platform_SDL_Input()
     delete keyboard_;
     delete mouse_;
     Platform::UnregisterEventListener(this);
-    for (int i = 0; i < cursorCount_; ++i) {
-        if (shownCursor_ == cursors_[i])
-            ShowCursor(defaultCursor_);
-    }
+    // The OS service keeps the shape last sent; it must not be one freed here.
+    bool showingOwnShape = false;
+    for (int i = 0; i < cursorCount_; ++i)
+        showingOwnShape = showingOwnShape || shownCursor_ == cursors_[i];
+    if (showingOwnShape)
+        ShowCursor(defaultCursor_);
     for (int i = 0; i < cursorCount_; ++i)
         SDL_FreeCursor(cursors_[i]);
     // The default cursor belongs to SDL.
