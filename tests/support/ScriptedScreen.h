@@ -21,7 +21,7 @@ public:
     float scale = 1;
     int presents = 0;
 
-    void Present(const uint16_t*, int, int, uint16_t, uint16_t) override { ++presents; }
+    void Present(uint16_t*, int, int, uint16_t, uint16_t) override { ++presents; }
     void SetFullscreen(bool value) override { fullscreen = value; }
     bool GetFullscreen() override { return fullscreen; }
     void SetSize(int newWidth, int newHeight) override

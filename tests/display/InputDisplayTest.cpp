@@ -10,6 +10,7 @@
 #include <cstring>
 #include <functional>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -23,6 +24,7 @@
 #include "platform/sdl/Platform_SDL_OS.h"
 #include "render/Bitmap_16bit.h"
 #include "support/ScriptedScreen.h"
+#include "support/XCommand.h"
 #include "support/XvfbServer.h"
 
 namespace {
@@ -58,10 +60,9 @@ class XInputTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        if (!server.Start())
-            GTEST_SKIP() << "Xvfb could not be started, so the tests on a real X server do not run: "
-                         << server.Error();
-        setenv("DISPLAY", server.Display().c_str(), 1);
+        server = std::make_unique<XvfbServer>(XvfbServer::Options());
+        if (!server->IsRunning())
+            GTEST_SKIP() << "No X server for this test: " << server->GetError();
         setenv("SDL_VIDEODRIVER", "x11", 1);
         os = new Platform_SDL_OS(nullptr);
         Platform::SetPlatform_OS(os);
@@ -93,6 +94,7 @@ protected:
     {
         Platform::UnregisterEventListener(&listener);
         Platform::Shutdown();
+        server.reset();
     }
 
     // Pumps the OS service's events until the condition holds, at most
@@ -112,7 +114,7 @@ protected:
     void Xdotool(std::vector<std::string> arguments)
     {
         arguments.insert(arguments.begin(), "xdotool");
-        ASSERT_EQ(server.Run(arguments), 0) << "xdotool " << arguments[1] << " failed (is xdotool installed?)";
+        ASSERT_EQ(XCommand::Run(arguments), 0) << "xdotool " << arguments[1] << " failed (is xdotool installed?)";
     }
 
     // Runs the command, then pumps until the sentinel key's release shows
@@ -147,7 +149,7 @@ protected:
         })) << "the pointer did not reach " << x << ", " << y;
     }
 
-    XvfbServer server;
+    std::unique_ptr<XvfbServer> server;
     Platform_SDL_OS* os = nullptr;
     Platform_SDL_Input* input = nullptr;
     Platform_Input_KeyboardDevice* keyboard = nullptr;
@@ -337,7 +339,7 @@ protected:
         XInputTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        display = XOpenDisplay(server.Display().c_str());
+        display = XOpenDisplay(server->GetDisplay().c_str());
         ASSERT_NE(display, nullptr);
         int eventBase = 0;
         int errorBase = 0;
@@ -349,6 +351,7 @@ protected:
     {
         if (display)
             XCloseDisplay(display);
+        display = nullptr;
         XInputTest::TearDown();
     }
 
