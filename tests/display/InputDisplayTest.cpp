@@ -56,7 +56,7 @@ public:
 // The OS and input services in a real window on a private X server, driven
 // by real key presses and pointer motion through XTEST (xdotool). The screen
 // is scripted to the window's client area, with no scaling.
-class XInputTest : public ::testing::Test {
+class InputDisplayTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -170,7 +170,7 @@ const KeyCase kKeys[] = {
     {"Shift_R", SDL_SCANCODE_RSHIFT, 16}, {"Left", SDL_SCANCODE_LEFT, 37},   {"F1", SDL_SCANCODE_F1, 112},
 };
 
-TEST_F(XInputTest, RealKeysArriveAsTheirVirtualKeyCodes)
+TEST_F(InputDisplayTest, RealKeysArriveAsTheirVirtualKeyCodes)
 {
     for (const KeyCase& key : kKeys) {
         SCOPED_TRACE(key.name);
@@ -192,7 +192,7 @@ TEST_F(XInputTest, RealKeysArriveAsTheirVirtualKeyCodes)
     }
 }
 
-TEST_F(XInputTest, KeyIsPressedInExactlyOneFrame)
+TEST_F(InputDisplayTest, KeyIsPressedInExactlyOneFrame)
 {
     InputManager manager;
     struct Frame {
@@ -223,7 +223,7 @@ TEST_F(XInputTest, KeyIsPressedInExactlyOneFrame)
 }
 
 // What the frame loop asks for its full-screen toggle, after a quick Alt+Enter.
-TEST_F(XInputTest, AltEnterTappedBetweenFramesIsSeenOnce)
+TEST_F(InputDisplayTest, AltEnterTappedBetweenFramesIsSeenOnce)
 {
     InputManager manager;
     ASSERT_NO_FATAL_FAILURE(Drive({"key", "alt+Return"}));
@@ -233,7 +233,7 @@ TEST_F(XInputTest, AltEnterTappedBetweenFramesIsSeenOnce)
     EXPECT_FALSE(manager.IsKeyDown(18) && manager.WasKeyPressed(13));
 }
 
-TEST_F(XInputTest, TypedCharactersReachTheKeyboardAndTheManager)
+TEST_F(InputDisplayTest, TypedCharactersReachTheKeyboardAndTheManager)
 {
     InputManager manager;
     const struct {
@@ -264,7 +264,7 @@ TEST_F(XInputTest, TypedCharactersReachTheKeyboardAndTheManager)
     EXPECT_FALSE(manager.IsCharDown('H')) << "every key has been released";
 }
 
-TEST_F(XInputTest, PositionIsRelativeToTheWindow)
+TEST_F(InputDisplayTest, PositionIsRelativeToTheWindow)
 {
     const struct {
         const char* where;
@@ -289,7 +289,7 @@ TEST_F(XInputTest, PositionIsRelativeToTheWindow)
 
 // The device reports the button as the system holds it; the manager counts
 // it as up while the cursor is outside the window.
-TEST_F(XInputTest, MouseButtonsReadAsUpOutsideTheWindow)
+TEST_F(InputDisplayTest, MouseButtonsReadAsUpOutsideTheWindow)
 {
     InputManager manager;
     const struct {
@@ -332,11 +332,11 @@ TEST_F(XInputTest, MouseButtonsReadAsUpOutsideTheWindow)
 }
 
 // The X server's view of the cursor shown over the window.
-class XCursorTest : public XInputTest {
+class CursorDisplayTest : public InputDisplayTest {
 protected:
     void SetUp() override
     {
-        XInputTest::SetUp();
+        InputDisplayTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
         display = XOpenDisplay(server->GetDisplay().c_str());
@@ -352,7 +352,7 @@ protected:
         if (display)
             XCloseDisplay(display);
         display = nullptr;
-        XInputTest::TearDown();
+        InputDisplayTest::TearDown();
     }
 
     struct Image {
@@ -389,7 +389,7 @@ protected:
     Display* display = nullptr;
 };
 
-TEST_F(XCursorTest, CursorShowsTheColoursWithAlphaBelow128Transparent)
+TEST_F(CursorDisplayTest, CursorShowsTheColoursWithAlphaBelow128Transparent)
 {
     // One pixel per case: the colour, its alpha, and the ARGB the server shows.
     const struct {
@@ -428,7 +428,7 @@ TEST_F(XCursorTest, CursorShowsTheColoursWithAlphaBelow128Transparent)
         EXPECT_EQ(image.pixels[i], pixels[i].shown) << "pixel " << i << std::hex << " colour " << pixels[i].color;
 }
 
-TEST_F(XCursorTest, SetCursorSendsTheShapeOrNullAndTheServerFollows)
+TEST_F(CursorDisplayTest, SetCursorSendsTheShapeOrNullAndTheServerFollows)
 {
     const uint16_t white[9] = {0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF};
     const uint8_t opaque[9] = {255, 255, 255, 255, 255, 255, 255, 255, 255};
@@ -474,7 +474,7 @@ TEST_F(XCursorTest, SetCursorSendsTheShapeOrNullAndTheServerFollows)
 }
 
 // A shape that could not be made takes no number.
-TEST_F(XCursorTest, CursorsAreNumberedFromOneUpTo256)
+TEST_F(CursorDisplayTest, CursorsAreNumberedFromOneUpTo256)
 {
     const uint16_t color = 0x07E0;
     const uint8_t alpha = 255;
@@ -489,7 +489,7 @@ TEST_F(XCursorTest, CursorsAreNumberedFromOneUpTo256)
 }
 
 // The service frees its shapes when it ends, so none may stay in use.
-TEST_F(XCursorTest, EndingTheServiceWhileItsShapeIsShownRestoresTheArrow)
+TEST_F(CursorDisplayTest, EndingTheServiceWhileItsShapeIsShownRestoresTheArrow)
 {
     auto* second = new Platform_SDL_Input(os);
     const uint16_t color = 0x07E0;
@@ -505,7 +505,7 @@ TEST_F(XCursorTest, EndingTheServiceWhileItsShapeIsShownRestoresTheArrow)
 
 // Through the manager: a shape added under a game id, selected by that id,
 // and the cursor kept out of sight in full screen when hidden.
-TEST_F(XCursorTest, ManagerSelectsAddedShapesById)
+TEST_F(CursorDisplayTest, ManagerSelectsAddedShapesById)
 {
     InputManager manager;
     Bitmap_16bit shape(2, 3);
