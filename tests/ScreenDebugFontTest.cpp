@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -36,6 +38,8 @@ struct TextCase {
     int width, height;
     std::string drawn;  // what appears, in 8-pixel steps
 };
+
+void PrintTo(const TextCase& c, std::ostream* out) { *out << c.name; }
 
 const TextCase kTextCases[] = {
     {"Digits", "0123456789", 5, 5, 100, 24, "0123456789"},

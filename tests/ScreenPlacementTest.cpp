@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "platform/sdl/Platform_SDL_Screen_Placement.h"
 
 namespace {
@@ -12,6 +14,8 @@ struct CursorCase {
     float x, y;
     float pictureX, pictureY;
 };
+
+void PrintTo(const CursorCase& c, std::ostream* out) { *out << c.name; }
 
 // Positions in the presentation area and where they land in the picture.
 const CursorCase kCursorCases[] = {

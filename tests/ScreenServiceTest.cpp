@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <SDL.h>
 
 #include <chrono>
@@ -143,6 +145,8 @@ struct SizeEventCase {
     bool taken;
 };
 
+void PrintTo(const SizeEventCase& c, std::ostream* out) { *out << c.name; }
+
 // Whether a size event from the window is taken as the user's: not while
 // the application is inactive, in full screen, or right after a restore.
 // The first activation of the window arrives as a gained focus without a
@@ -254,6 +258,8 @@ struct CursorCase {
     float x, y;
     float pictureX, pictureY;
 };
+
+void PrintTo(const CursorCase& c, std::ostream* out) { *out << c.name; }
 
 // A 150 x 100 picture in the 626 x 596 window: enlarged 4 times from
 // (13, 98), or scaled by 626 / 150 from (0, 89.33) when interpolating; the

@@ -16,12 +16,14 @@ bool SupportsFormat(const SDL_RendererInfo& info, Uint32 format)
 }
 
 // The texture unit's own widening of a 16-bit texel, for renderers without
-// 16-bit textures.
-uint32_t SampleTexel(uint16_t color)
-{
-    return 0xFF000000u | (Platform_SDL_Screen_Color::WidenRed(color) << 16) |
-           (Platform_SDL_Screen_Color::WidenGreen(color) << 8) | Platform_SDL_Screen_Color::WidenBlue(color);
-}
+// 16-bit textures. A function object, so that the row loop inlines it.
+struct SampleTexel {
+    uint32_t operator()(uint16_t color) const
+    {
+        return 0xFF000000u | (Platform_SDL_Screen_Color::WidenRed(color) << 16) |
+               (Platform_SDL_Screen_Color::WidenGreen(color) << 8) | Platform_SDL_Screen_Color::WidenBlue(color);
+    }
+};
 
 }  // namespace
 
@@ -147,7 +149,7 @@ bool Platform_SDL_Screen_Renderer::CopyBitmapToTexture(const uint16_t* colorData
     for (int y = 0; y < height; ++y) {
         uint32_t* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(pixels) + y * pitch);
         Platform_SDL_Screen_Color::WriteRow(row, width, colorData + y * width, 1,
-                                            Platform_SDL_Screen_Color::kNoModulation, SampleTexel);
+                                            Platform_SDL_Screen_Color::kNoModulation, SampleTexel());
     }
     SDL_UnlockTexture(texture_);
     return true;

@@ -9,7 +9,15 @@
 
 namespace {
 
-uint16_t KeepRgb565(uint16_t color) { return color; }
+// The converters are function objects, so that each row loop is compiled
+// with its conversion inlined.
+struct KeepRgb565 {
+    uint16_t operator()(uint16_t color) const { return color; }
+};
+
+struct Expand {
+    uint32_t operator()(uint16_t color) const { return Platform_SDL_Screen_Color::Expand(color); }
+};
 
 void SetDrawColor(SDL_Renderer* renderer, uint16_t color)
 {
@@ -158,10 +166,10 @@ bool Platform_SDL_Screen_Software::WriteBlock(const SDL_Rect& rect, const uint16
         const uint16_t* source = colorData + static_cast<size_t>(y / scale) * static_cast<size_t>(width);
         if (display16_)
             Platform_SDL_Screen_Color::WriteRow(reinterpret_cast<uint16_t*>(row), rect.w, source, scale,
-                                                modulateColor, KeepRgb565);
+                                                modulateColor, KeepRgb565());
         else
             Platform_SDL_Screen_Color::WriteRow(reinterpret_cast<uint32_t*>(row), rect.w, source, scale,
-                                                modulateColor, Platform_SDL_Screen_Color::Expand);
+                                                modulateColor, Expand());
     }
     SDL_UnlockTexture(backSurface_);
     return true;

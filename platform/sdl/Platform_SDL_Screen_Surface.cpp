@@ -9,14 +9,20 @@
 
 namespace {
 
-uint16_t KeepRgb565(uint16_t color) { return color; }
+// The converters are function objects, so that each row loop is compiled
+// with its conversion inlined.
+struct KeepRgb565 {
+    uint16_t operator()(uint16_t color) const { return color; }
+};
 
 // The usual X11 and desktop layout, 0x00RRGGBB, with its shifts fixed.
-uint32_t WidenXrgb(uint16_t color)
-{
-    return (Platform_SDL_Screen_Color::WidenRed(color) << 16) | (Platform_SDL_Screen_Color::WidenGreen(color) << 8) |
-           Platform_SDL_Screen_Color::WidenBlue(color);
-}
+struct WidenXrgb {
+    uint32_t operator()(uint16_t color) const
+    {
+        return (Platform_SDL_Screen_Color::WidenRed(color) << 16) |
+               (Platform_SDL_Screen_Color::WidenGreen(color) << 8) | Platform_SDL_Screen_Color::WidenBlue(color);
+    }
+};
 
 bool IsXrgb(const SDL_PixelFormat& format)
 {
@@ -145,9 +151,9 @@ void Platform_SDL_Screen_Surface::WritePicture(SDL_Surface* surface, const uint1
         }
         const SDL_PixelFormat& format = *surface->format;
         if (format.format == SDL_PIXELFORMAT_RGB565) {
-            WriteBlock<uint16_t>(surface, block, colorData, width, scale, modulateColor, KeepRgb565);
+            WriteBlock<uint16_t>(surface, block, colorData, width, scale, modulateColor, KeepRgb565());
         } else if (IsXrgb(format)) {
-            WriteBlock<uint32_t>(surface, block, colorData, width, scale, modulateColor, WidenXrgb);
+            WriteBlock<uint32_t>(surface, block, colorData, width, scale, modulateColor, WidenXrgb());
         } else if (format.BytesPerPixel == 2) {
             WriteBlock<uint16_t>(surface, block, colorData, width, scale, modulateColor, WidenPacked<uint16_t>{&format});
         } else {

@@ -67,6 +67,8 @@ struct TechnologyCase {
     uint16_t counterColor;
 };
 
+void PrintTo(const TechnologyCase& c, std::ostream* out) { *out << c.name; }
+
 const TechnologyCase kTechnologies[] = {
     {"Renderer", "-window", 0, 1, 0xFFFF},
     {"Software", "-window -forceddraw", 1, 0, 0xF81F},
@@ -254,6 +256,8 @@ struct DepthCase {
     const char* failures;  // the fall-back messages on the way
     uint32_t (*expected)(uint16_t pixel);
 };
+
+void PrintTo(const DepthCase& c, std::ostream* out) { *out << c.name; }
 
 // A 16-bit display takes the picture's pixels as they are, with or without
 // OpenGL; on a 15-bit one the software technology refuses (its masks are not

@@ -21,9 +21,12 @@ void ExpectCentred(const XWindowCapture& shown)
 }
 
 struct StartCase {
+    const char* name;
     const char* commandLine;
     int technology;
 };
+
+void PrintTo(const StartCase& c, std::ostream* out) { *out << c.name; }
 
 class ScreenStartTest : public ScreenDisplayFixture, public ::testing::WithParamInterface<StartCase> {};
 
@@ -43,14 +46,16 @@ TEST_P(ScreenStartTest, StartsAtItsTechnologyInACentredClientArea)
 }
 
 const StartCase kStartCases[] = {
-    {"-window", 0},
-    {"-window -forceddraw", 1},
-    {"-window -forcegdi", 2},
-    {"-window -forcegdi -forceddraw", 1},
-    {"  -WINDOW   -ForceGDI ", 2},
+    {"Default", "-window", 0},
+    {"ForceDDraw", "-window -forceddraw", 1},
+    {"ForceGDI", "-window -forcegdi", 2},
+    {"ForceDDrawWins", "-window -forcegdi -forceddraw", 1},
+    {"AnyCaseAndSpacing", "  -WINDOW   -ForceGDI ", 2},
 };
 
-INSTANTIATE_TEST_SUITE_P(Options, ScreenStartTest, ::testing::ValuesIn(kStartCases));
+std::string StartName(const ::testing::TestParamInfo<StartCase>& info) { return info.param.name; }
+
+INSTANTIATE_TEST_SUITE_P(Options, ScreenStartTest, ::testing::ValuesIn(kStartCases), StartName);
 
 class ScreenStartWithWindowManagerTest : public ScreenWithWindowManagerFixture,
                                          public ::testing::WithParamInterface<StartCase> {};
@@ -66,7 +71,7 @@ TEST_P(ScreenStartWithWindowManagerTest, StartsInACentredClientAreaUnderAWindowM
     ExpectCentred(Capture());
 }
 
-INSTANTIATE_TEST_SUITE_P(Options, ScreenStartWithWindowManagerTest, ::testing::ValuesIn(kStartCases));
+INSTANTIATE_TEST_SUITE_P(Options, ScreenStartWithWindowManagerTest, ::testing::ValuesIn(kStartCases), StartName);
 
 }  // namespace
 
@@ -146,6 +151,8 @@ struct FullscreenCase {
     const char* commandLine;
     int technology;
 };
+
+void PrintTo(const FullscreenCase& c, std::ostream* out) { *out << c.name; }
 
 class ScreenFullscreenTest : public ScreenWindowManagerTest, public ::testing::WithParamInterface<FullscreenCase> {};
 
