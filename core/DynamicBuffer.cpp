@@ -1,6 +1,7 @@
 #include "core/DynamicBuffer.h"
 
 #include <climits>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
@@ -93,10 +94,17 @@ int DynamicBuffer::Write(const void* source, int byteCount)
 {
     if (byteCount < 0 || (byteCount > 0 && !source))
         byteCount = 0;
+    // The source may be this buffer's own bytes, which growing can move.
+    const uint8_t* bytes = static_cast<const uint8_t*>(source);
+    uintptr_t sourceAddress = reinterpret_cast<uintptr_t>(bytes);
+    uintptr_t blockAddress = reinterpret_cast<uintptr_t>(data);
+    bool ownBytes = data && sourceAddress >= blockAddress && sourceAddress < blockAddress + static_cast<uintptr_t>(capacity);
     if (!Reserve(static_cast<int64_t>(position) + byteCount))
         return 0;
+    if (ownBytes)
+        bytes = data + (sourceAddress - blockAddress);
     if (byteCount > 0)
-        std::memcpy(data + position, source, static_cast<size_t>(byteCount));
+        std::memmove(data + position, bytes, static_cast<size_t>(byteCount));
     position += byteCount;
     if (size < position)
         size = position;
@@ -126,7 +134,7 @@ int DynamicBuffer::Read(void* destination, int byteCount)
     int n = byteCount < left ? byteCount : left;
     if (!data || !destination || n <= 0)
         return 0;
-    std::memcpy(destination, data + position, static_cast<size_t>(n));
+    std::memmove(destination, data + position, static_cast<size_t>(n));
     position += n;
     return n;
 }

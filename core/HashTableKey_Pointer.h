@@ -21,12 +21,10 @@ public:
     uint32_t GetHash() const override { return hash; }
     bool Compare(const HashTableKey& other) const override;
 
-    // The same test without the virtual calls, for a table that knows both
-    // keys are pointer keys.
-    bool Compare(const HashTableKey_Pointer& other) const
-    {
-        return GetType() == other.GetType() && pointer == other.pointer;
-    }
+    // The same test for a table that knows both keys are of this class: the
+    // type test of the general Compare always passes then, so only the
+    // pointers are compared.
+    bool Compare(const HashTableKey_Pointer& other) const { return pointer == other.pointer; }
 
     const void* GetPointer() const { return pointer; }
 

@@ -22,12 +22,10 @@ public:
     uint32_t GetHash() const override { return id.GetHash(); }
     bool Compare(const HashTableKey& other) const override;
 
-    // The same test without the virtual calls, for a table that knows both
-    // keys are identifier keys.
-    bool Compare(const HashTableKey_StringId& other) const
-    {
-        return GetType() == other.GetType() && id == other.id;
-    }
+    // The same test for a table that knows both keys are of this class: the
+    // type test of the general Compare always passes then, so only the
+    // identifiers are compared.
+    bool Compare(const HashTableKey_StringId& other) const { return id == other.id; }
 
     StringId GetStringId() const { return id; }
 

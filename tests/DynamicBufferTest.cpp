@@ -52,6 +52,22 @@ TEST(DynamicBufferTest, WriteDoublesTheBlockWhenFull)
     EXPECT_EQ(buffer.GetSize(), 6025);
 }
 
+// The source moves with the block when the write grows it.
+TEST(DynamicBufferTest, WritingItsOwnBytesSurvivesGrowth)
+{
+    DynamicBuffer buffer;
+    char block[1024];
+    for (int i = 0; i < 1024; ++i)
+        block[i] = static_cast<char>(i);
+    buffer.Write(block, 1024);
+    EXPECT_EQ(buffer.Write(buffer.GetData(), 1024), 1024);
+    EXPECT_EQ(buffer.GetCapacity(), 2048);
+    EXPECT_EQ(std::memcmp(buffer.GetData() + 1024, block, 1024), 0);
+
+    EXPECT_EQ(buffer.Write(buffer.GetData() + 1, 100), 100);  // grows again
+    EXPECT_EQ(std::memcmp(buffer.GetData() + 2048, block + 1, 100), 0);
+}
+
 TEST(DynamicBufferTest, SixteenBitItemsReadOnlyWhole)
 {
     const uint16_t items[] = {0x1234, 0xBEEF, 0x0042};
