@@ -348,7 +348,7 @@ TEST(PlatformSDLOS, ExecutableFolderIsTheFolderOfThisProgram)
     EXPECT_NE(os.GetExecutableFolder()[0], '\0');
 }
 
-TEST(PlatformSDLSetup, CreatesTheOsAndTimeServices)
+TEST(PlatformSDLSetup, CreatesTheServicesThatExist)
 {
     setenv("SDL_VIDEODRIVER", "dummy", 0);
     Platform_SDL_Setup("-window", 626, 596);
@@ -357,7 +357,9 @@ TEST(PlatformSDLSetup, CreatesTheOsAndTimeServices)
     EXPECT_STREQ(os->GetCommandLineString(), "-window");
     ASSERT_NE(Platform::GetPlatform_Time(), nullptr);
     EXPECT_LT(Platform::GetPlatform_Time()->GetTime(), 5.0f);
-    EXPECT_EQ(Platform::GetPlatform_Screen(), nullptr);
+    EXPECT_NE(Platform::GetPlatform_Input(), nullptr);
+    EXPECT_NE(Platform::GetPlatform_Screen(), nullptr);
+    EXPECT_NE(Platform::GetPlatform_FileSystem(), nullptr);
     EXPECT_EQ(Platform::GetPlatform_3D(), nullptr);
     Platform::Shutdown();
     EXPECT_EQ(Platform::GetPlatform_OS(), nullptr);
