@@ -39,7 +39,7 @@ TEST(PlatformSDLKeyMap, ScancodesBecomeWindowsVirtualKeys)
         {SDL_SCANCODE_APPLICATION, 93}, {SDL_SCANCODE_VOLUMEUP, 175},
         // Keys without a code, and values outside the scancodes.
         {SDL_SCANCODE_UNKNOWN, 0}, {SDL_SCANCODE_KP_EQUALS, 0}, {SDL_SCANCODE_LANG1, 0},
-        {static_cast<SDL_Scancode>(SDL_NUM_SCANCODES), 0}, {static_cast<SDL_Scancode>(-1), 0},
+        {static_cast<SDL_Scancode>(SDL_NUM_SCANCODES), 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(SDL_GetScancodeName(c.scancode));

@@ -1,8 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
-#include <fcntl.h>
-#include <poll.h>
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/ptrace.h>
@@ -19,6 +17,7 @@
 #include "platform/Platform.h"
 #include "platform/Platform_Screen.h"
 #include "platform/sdl/Platform_SDL_OS.h"
+#include "tests/support/TestXServer.h"
 
 namespace {
 
@@ -61,8 +60,9 @@ struct ChildSetting {
     std::function<void()> whileRunning;
 };
 
-// Runs body in a child process with an OS service and a screen, its standard error going to a packet socket that keeps each
-// write apart. An alarm ends a child that would wait on a dialog for good.
+// Runs body in a child process with an OS service and a screen, its standard
+// error going to a packet socket that keeps each write apart. An alarm ends a
+// child that would wait on a dialog for good.
 ChildResult RunReport(const std::function<void(Platform_SDL_OS&)>& body, const ChildSetting& setting = {})
 {
     ChildResult result;
@@ -121,7 +121,8 @@ ChildResult RunReport(const std::function<void(Platform_SDL_OS&)>& body, const C
 
 TEST(PlatformSDLReport, FatalErrorWithoutDialogWritesTheReportAndReturns)
 {
-    ChildResult result = RunReport([](Platform_SDL_OS& os) { os.ReportFatalError("The disk is gone.", "Disk.cpp", 42); });
+    ChildResult result =
+        RunReport([](Platform_SDL_OS& os) { os.ReportFatalError("The disk is gone.", "Disk.cpp", 42); });
     ASSERT_TRUE(WIFEXITED(result.status)) << "status " << result.status;
     EXPECT_EQ(WEXITSTATUS(result.status), kReturned);
     const std::vector<std::string> expected = {
@@ -168,66 +169,6 @@ TEST(PlatformSDLReport, DebugTextIsOneWriteOfAtMost4095Characters)
 }
 
 
-// An X server of the test's own, on a display it picks itself.
-class XvfbServer {
-public:
-    XvfbServer()
-    {
-        int pipeEnds[2];
-        if (pipe(pipeEnds) != 0)
-            return;
-        pid_ = fork();
-        if (pid_ == 0) {
-            close(pipeEnds[0]);
-            int quiet = open("/dev/null", O_WRONLY);
-            dup2(quiet, STDOUT_FILENO);
-            dup2(quiet, STDERR_FILENO);
-            std::string displayFd = std::to_string(pipeEnds[1]);
-            execlp("Xvfb", "Xvfb", "-displayfd", displayFd.c_str(), "-nolisten", "tcp", "-screen", "0", "800x600x24",
-                   static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        close(pipeEnds[1]);
-        // The server writes its display number once it accepts clients.
-        pollfd ready = {pipeEnds[0], POLLIN, 0};
-        char digit;
-        std::string number;
-        while (poll(&ready, 1, 10000) > 0 && read(pipeEnds[0], &digit, 1) == 1 && digit != '\n')
-            number += digit;
-        close(pipeEnds[0]);
-        if (!number.empty())
-            display_ = ":" + number;
-    }
-
-    ~XvfbServer()
-    {
-        if (pid_ > 0) {
-            kill(pid_, SIGTERM);
-            waitpid(pid_, nullptr, 0);
-        }
-    }
-
-    XvfbServer(const XvfbServer&) = delete;
-    XvfbServer& operator=(const XvfbServer&) = delete;
-
-    // Empty when the server could not start.
-    const std::string& Display() const { return display_; }
-
-private:
-    pid_t pid_ = -1;
-    std::string display_;
-};
-
-// A shell command that waits up to 15 s for the window with the caption,
-// gives it the focus and presses the key there. xwininfo finds it by name:
-// xdotool's search skips windows without a class, as SDL's dialogs are.
-std::string AnswerDialogCommand(const std::string& display, const char* caption, const char* key)
-{
-    return "export DISPLAY=" + display + "; for i in $(seq 150); do id=$(xwininfo -name '" + caption +
-           "' 2>/dev/null | awk '/Window id:/ {print $4}'); [ -n \"$id\" ] && break; sleep 0.1; done; " +
-           "[ -n \"$id\" ] && timeout 10 xdotool windowfocus --sync \"$id\" key " + key;
-}
-
 // The real dialogs, answered with a key as a user would. Return takes the
 // first button, Escape the cancelling one; a tracer adds Cancel to the fatal
 // error, which breaks into it and then returns.
@@ -235,7 +176,7 @@ TEST(PlatformSDLReport, DialogButtonsEndTheProcessOrReturn)
 {
     if (std::system("command -v xdotool >/dev/null && command -v xwininfo >/dev/null") != 0)
         GTEST_SKIP() << "xdotool or xwininfo is not installed";
-    XvfbServer server;
+    TestXServer server;
     if (server.Display().empty())
         GTEST_SKIP() << "Xvfb could not start";
 
@@ -258,7 +199,7 @@ TEST(PlatformSDLReport, DialogButtonsEndTheProcessOrReturn)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const char* caption = c.fatal ? "Quibb Fatal Error" : "Quibb Assert";
-        std::string answer = AnswerDialogCommand(server.Display(), caption, c.key);
+        std::string answer = server.Command(TestXServer::FocusWindow(caption) + " key " + c.key);
         ChildSetting setting;
         setting.display = server.Display().c_str();
         setting.traced = c.traced;
@@ -271,7 +212,8 @@ TEST(PlatformSDLReport, DialogButtonsEndTheProcessOrReturn)
                     os.ReportAssert("words", "Out of words.", "Talk.cpp", 3);
             },
             setting);
-        ASSERT_TRUE(WIFEXITED(result.status)) << "status " << result.status;
+        ASSERT_TRUE(WIFEXITED(result.status)) << "status " << result.status << ", written "
+                                              << ::testing::PrintToString(result.writes);
         EXPECT_EQ(WEXITSTATUS(result.status), c.exitCode);
         EXPECT_EQ(result.breaks, c.breaks);
         ASSERT_EQ(result.writes.size(), 4u);
