@@ -29,7 +29,7 @@ constexpr int kReturned = 7;
 // A screen that only notes, on standard error, being taken out of full screen.
 class MarkingScreen : public Platform_Screen {
 public:
-    void Present(const uint16_t*, int, int, uint16_t, uint16_t) override {}
+    void Present(uint16_t*, int, int, uint16_t, uint16_t) override {}
     void SetFullscreen(bool fullscreen) override
     {
         const char* mark = fullscreen ? "full screen" : "windowed";

@@ -16,7 +16,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-Xvfb -displayfd 1 -screen 0 1280x1024x24 -nolisten tcp >"$workdir/display" 2>/dev/null &
+Xvfb -displayfd 1 -screen 0 1280x1024x24 -nolisten tcp -noreset >"$workdir/display" 2>/dev/null &
 xvfb=$!
 for _ in $(seq 50); do [ -s "$workdir/display" ] && break; sleep 0.1; done
 [ -s "$workdir/display" ] || { echo "skipped: Xvfb did not start"; exit 77; }
