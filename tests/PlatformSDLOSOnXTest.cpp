@@ -10,7 +10,8 @@
 #include "platform/Platform.h"
 #include "platform/sdl/Platform_SDL_OS.h"
 #include "tests/support/RecordingListener.h"
-#include "tests/support/TestXServer.h"
+#include "tests/support/XShell.h"
+#include "tests/support/XvfbServer.h"
 
 namespace {
 
@@ -68,10 +69,10 @@ TEST(PlatformSDLOSOnX, FocusAndKeysFromTheServerBecomePlatformEvents)
 {
     if (std::system("command -v xdotool >/dev/null && command -v xwininfo >/dev/null") != 0)
         GTEST_SKIP() << "xdotool or xwininfo is not installed";
-    TestXServer server;
-    if (server.Display().empty())
-        GTEST_SKIP() << "Xvfb could not start";
-    XVideoDriver driver(server.Display());
+    XvfbServer server(XvfbServer::Options{800, 600});
+    if (!server.IsRunning())
+        GTEST_SKIP() << "Xvfb could not start: " << server.GetError();
+    XVideoDriver driver(server.GetDisplay());
 
     auto* os = new Platform_SDL_OS(nullptr);
     Platform::SetPlatform_OS(os);
@@ -81,22 +82,22 @@ TEST(PlatformSDLOSOnX, FocusAndKeysFromTheServerBecomePlatformEvents)
     os->SetWindowTitle("Quibb keys under test");
     SDL_ShowWindow(os->GetWindow());
 
-    ASSERT_EQ(std::system(server.Command(TestXServer::FocusWindow("Quibb keys under test")).c_str()), 0);
+    ASSERT_EQ(std::system(XShell::OnDisplay(server.GetDisplay(), XShell::FocusWindow("Quibb keys under test")).c_str()), 0);
     EXPECT_EQ(YieldForEvents(*os, recorder, 1), Log{"OnGainFocus"});
     EXPECT_TRUE(os->HasFocus());
 
-    ASSERT_EQ(std::system(server.Command("timeout 10 xdotool key x Return").c_str()), 0);
+    ASSERT_EQ(std::system(XShell::OnDisplay(server.GetDisplay(), "timeout 10 xdotool key x Return").c_str()), 0);
     EXPECT_EQ(YieldForEvents(*os, recorder, 4),
               (Log{"OnWmChar 120 88", "OnWmKeyUp 88", "OnWmChar 13 13", "OnWmKeyUp 13"}));
 
     // A key held while the focus goes elsewhere is released on the way out.
-    std::string holdAndLeave = server.Command(
+    std::string holdAndLeave = XShell::OnDisplay(server.GetDisplay(), 
         "timeout 10 xdotool keydown c && sleep 0.3 && "
         "timeout 10 xdotool windowfocus --sync $(xwininfo -root | awk '/Window id:/ {print $4}')");
     ASSERT_EQ(std::system(holdAndLeave.c_str()), 0);
     EXPECT_EQ(YieldForEvents(*os, recorder, 3), (Log{"OnWmChar 99 67", "OnWmKeyUp 67", "OnLoseFocus"}));
     EXPECT_FALSE(os->HasFocus());
-    EXPECT_EQ(std::system(server.Command("timeout 10 xdotool keyup c").c_str()), 0);
+    EXPECT_EQ(std::system(XShell::OnDisplay(server.GetDisplay(), "timeout 10 xdotool keyup c").c_str()), 0);
     EXPECT_FALSE(os->ExitRequested());
 
     Platform::UnregisterEventListener(&recorder);

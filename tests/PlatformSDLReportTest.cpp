@@ -17,7 +17,8 @@
 #include "platform/Platform.h"
 #include "platform/Platform_Screen.h"
 #include "platform/sdl/Platform_SDL_OS.h"
-#include "tests/support/TestXServer.h"
+#include "tests/support/XShell.h"
+#include "tests/support/XvfbServer.h"
 
 namespace {
 
@@ -176,9 +177,9 @@ TEST(PlatformSDLReport, DialogButtonsEndTheProcessOrReturn)
 {
     if (std::system("command -v xdotool >/dev/null && command -v xwininfo >/dev/null") != 0)
         GTEST_SKIP() << "xdotool or xwininfo is not installed";
-    TestXServer server;
-    if (server.Display().empty())
-        GTEST_SKIP() << "Xvfb could not start";
+    XvfbServer server(XvfbServer::Options{800, 600});
+    if (!server.IsRunning())
+        GTEST_SKIP() << "Xvfb could not start: " << server.GetError();
 
     struct Case {
         const char* name;
@@ -199,9 +200,9 @@ TEST(PlatformSDLReport, DialogButtonsEndTheProcessOrReturn)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const char* caption = c.fatal ? "Quibb Fatal Error" : "Quibb Assert";
-        std::string answer = server.Command(TestXServer::FocusWindow(caption) + " key " + c.key);
+        std::string answer = XShell::OnDisplay(server.GetDisplay(), XShell::FocusWindow(caption) + " key " + c.key);
         ChildSetting setting;
-        setting.display = server.Display().c_str();
+        setting.display = server.GetDisplay().c_str();
         setting.traced = c.traced;
         setting.whileRunning = [&] { EXPECT_EQ(std::system(answer.c_str()), 0) << answer; };
         ChildResult result = RunReport(
