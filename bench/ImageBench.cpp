@@ -235,14 +235,11 @@ void PngImport(benchmark::State& state)
     state.SetLabel("peer=LibpngDecode");
 }
 
-// libpng alone: the file's 8-bit RGBA rows, as stored, into one block.
+// libpng alone: the file's 8-bit RGBA rows, as stored, into a new block,
+// as any decode into a new picture does.
 void LibpngDecode(benchmark::State& state)
 {
-    std::vector<uint8_t> rgba(size_t(W) * H * 4);
     std::vector<png_bytep> rows(H);
-    for (int y = 0; y < H; ++y) {
-        rows[size_t(y)] = rgba.data() + size_t(y) * W * 4;
-    }
     for (auto _ : state) {
         MemoryReader reader{&TheFiles().png};
         png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
@@ -253,9 +250,14 @@ void LibpngDecode(benchmark::State& state)
             r->at += length;
         });
         png_read_info(png, info);
+        uint8_t* rgba = static_cast<uint8_t*>(std::malloc(png_get_rowbytes(png, info) * H));
+        for (int y = 0; y < H; ++y) {
+            rows[size_t(y)] = rgba + size_t(y) * W * 4;
+        }
         png_read_image(png, rows.data());
         png_destroy_read_struct(&png, &info, nullptr);
-        benchmark::DoNotOptimize(rgba.data());
+        benchmark::DoNotOptimize(rgba);
+        std::free(rgba);
     }
     state.SetItemsProcessed(state.iterations() * int64_t(W) * H);
 }

@@ -7,13 +7,13 @@ void RatioReporter::ReportRuns(const std::vector<Run>& runs)
     ConsoleReporter::ReportRuns(runs);
     for (const Run& run : runs) {
         const auto items = run.counters.find("items_per_second");
-        if (run.run_type != Run::RT_Iteration || items == run.counters.end() ||
-            run.report_label.rfind("frame", 0) != 0) {
+        if (run.run_type != Run::RT_Iteration || items == run.counters.end()) {
             continue;
         }
-        const std::string prefix = "frame peer=";
+        const bool drawing = run.report_label.rfind("frame", 0) == 0;
+        const std::string prefix = drawing ? "frame peer=" : "peer=";
         const std::string peer = run.report_label.rfind(prefix, 0) == 0 ? run.report_label.substr(prefix.size()) : "";
-        rates.push_back({run.benchmark_name(), peer, items->second.value});
+        rates.push_back({run.benchmark_name(), peer, items->second.value, drawing});
     }
 }
 
@@ -33,6 +33,9 @@ void RatioReporter::Finalize()
     const double memcpyRate = RateOf("Memcpy");
     std::printf("\n%-24s %10s %10s %10s  %s\n", "benchmark", "Mpx/s", "x memcpy", "x peer", "peer");
     for (const Rate& rate : rates) {
+        if (!rate.drawing) {
+            continue;
+        }
         const double peerRate = rate.peer.empty() ? 0 : RateOf(rate.peer);
         std::printf("%-24s %10.0f %10.2f ", rate.name.c_str(), rate.pixelsPerSecond / 1e6,
                     memcpyRate > 0 ? rate.pixelsPerSecond / memcpyRate : 0.0);
@@ -41,5 +44,19 @@ void RatioReporter::Finalize()
         } else {
             std::printf("%10s\n", "-");
         }
+    }
+
+    bool header = false;
+    for (const Rate& rate : rates) {
+        const double peerRate = rate.peer.empty() ? 0 : RateOf(rate.peer);
+        if (rate.drawing || peerRate <= 0) {
+            continue;
+        }
+        if (!header) {
+            std::printf("\n%-24s %10s %10s %10s  %s\n", "benchmark", "Mpx/s", "x peer", "time ratio", "peer");
+            header = true;
+        }
+        std::printf("%-24s %10.0f %10.2f %10.2f  %s\n", rate.name.c_str(), rate.pixelsPerSecond / 1e6,
+                    rate.pixelsPerSecond / peerRate, peerRate / rate.pixelsPerSecond, rate.peer.c_str());
     }
 }

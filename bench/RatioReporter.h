@@ -8,7 +8,9 @@
 // The console report, followed by a table of each drawing benchmark's rate
 // (those labelled "frame") in megapixels per second against the "Memcpy"
 // anchor of the same run and against the peer its label names
-// ("frame peer=PixmanOver").
+// ("frame peer=PixmanOver"); then a table of the other benchmarks that name
+// a peer ("peer=GiflibDecode"), each against that peer: its rate over the
+// peer's, and its time over the peer's for the same work.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override;
@@ -19,6 +21,7 @@ private:
         std::string name;
         std::string peer;
         double pixelsPerSecond;
+        bool drawing;
     };
     double RateOf(const std::string& name) const;
 

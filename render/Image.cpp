@@ -24,10 +24,15 @@ Image::Image(int celCount_, Transformation transformation_, Asset& asset)
         // The decoder writes its whole block, left-over rows included, so the
         // block is the decoder's size and only the cels' rows are used.
         // Zeroed, so that whatever a decoder leaves unwritten is transparent.
-        pixels = static_cast<uint32_t*>(std::calloc(size_t(formatWidth) * size_t(formatHeight),
-                                                    sizeof(uint32_t)));
+        pixels = format->TakePixels();
+        if (!pixels) {
+            pixels = static_cast<uint32_t*>(std::calloc(size_t(formatWidth) * size_t(formatHeight),
+                                                        sizeof(uint32_t)));
+            if (pixels) {
+                format->CopyPixels(pixels);
+            }
+        }
         if (pixels) {
-            format->CopyPixels(pixels);
             width = formatWidth;
             height = formatHeight / celCount;
         }

@@ -26,6 +26,10 @@ public:
     virtual float GetCelDelay(int cel) = 0;
     // Writes GetWidth() x GetHeight() pixels into the block.
     virtual void CopyPixels(uint32_t* block) = 0;
+    // The decoder's own block of exactly what CopyPixels would write, handed
+    // to the caller (who frees it with std::free), or null when the decoder
+    // keeps no such block. Saves a large image a second block and a copy.
+    virtual uint32_t* TakePixels() { return nullptr; }
 
     // Adds a decoder to those tried on every imported file, after the ones
     // registered before it. A pair already registered is not added twice, so

@@ -139,3 +139,10 @@ void ImageFormat_JPG::CopyPixels(uint32_t* block)
         std::memcpy(block, pixels, size_t(width) * size_t(height) * sizeof(uint32_t));
     }
 }
+
+uint32_t* ImageFormat_JPG::TakePixels()
+{
+    uint32_t* taken = pixels;
+    pixels = nullptr;
+    return taken;
+}

@@ -19,6 +19,7 @@ public:
     int GetCelCount() override { return 1; }
     float GetCelDelay(int) override { return 0; }
     void CopyPixels(uint32_t* block) override;
+    uint32_t* TakePixels() override;
 
 private:
     ImageFormat_JPG() = default;

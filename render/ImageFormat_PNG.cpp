@@ -4,6 +4,7 @@
 #include "core/Diagnostics.h"
 
 #include <cstdlib>
+#include <cstring>
 
 #include <png.h>
 
@@ -54,9 +55,9 @@ ImageFormat* ImageFormat_PNG::Create(Asset& asset)
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     if (info && asset.Open()) {
         if (!format->Decode(asset, png, info)) {
-            std::free(format->rows);
+            std::free(format->pixels);
             std::free(format->rowPointers);
-            format->rows = nullptr;
+            format->pixels = nullptr;
             format->rowPointers = nullptr;
             format->width = format->height = 0;
         }
@@ -68,7 +69,7 @@ ImageFormat* ImageFormat_PNG::Create(Asset& asset)
 
 ImageFormat_PNG::~ImageFormat_PNG()
 {
-    std::free(rows);
+    std::free(pixels);
     std::free(rowPointers);
 }
 
@@ -90,13 +91,23 @@ bool ImageFormat_PNG::Decode(Asset& asset, void* pngStruct, void* infoStruct)
         return false;
     }
     // Palette to RGB, low bit depths to 8 bits, tRNS to alpha, grey to RGB,
-    // 16-bit samples scaled to 8 bits, samples blue first and an opaque
-    // alpha added where the file has none: B, G, R, A for every file.
+    // 16-bit samples scaled to 8 bits and an opaque alpha added where the
+    // file has none; then the four bytes in the order that a 0xAARRGGBB
+    // value has in this machine's memory, so that libpng writes the pixels
+    // themselves.
     png_set_expand(png);
     png_set_gray_to_rgb(png);
     png_set_scale_16(png);
-    png_set_bgr(png);
-    png_set_add_alpha(png, 0xFF, PNG_FILLER_AFTER);
+    const uint32_t probe = 1;
+    uint8_t firstByte;
+    std::memcpy(&firstByte, &probe, 1);
+    if (firstByte == 1) {
+        png_set_bgr(png);
+        png_set_add_alpha(png, 0xFF, PNG_FILLER_AFTER);
+    } else {
+        png_set_swap_alpha(png);
+        png_set_add_alpha(png, 0xFF, PNG_FILLER_BEFORE);
+    }
     png_set_interlace_handling(png);
     png_read_update_info(png, info);
 
@@ -105,13 +116,13 @@ bool ImageFormat_PNG::Decode(Asset& asset, void* pngStruct, void* infoStruct)
     if (png_get_rowbytes(png, info) != w * 4) {
         png_error(png, "unexpected row layout");
     }
-    rows = static_cast<uint8_t*>(std::malloc(w * h * 4));
+    pixels = static_cast<uint32_t*>(std::malloc(w * h * sizeof(uint32_t)));
     rowPointers = static_cast<uint8_t**>(std::malloc(h * sizeof(uint8_t*)));
-    if (!rows || !rowPointers) {
+    if (!pixels || !rowPointers) {
         png_error(png, "out of memory");
     }
     for (size_t y = 0; y < h; ++y) {
-        rowPointers[y] = rows + y * w * 4;
+        rowPointers[y] = reinterpret_cast<uint8_t*>(pixels + y * w);
     }
     png_read_image(png, rowPointers);
     std::free(rowPointers);
@@ -125,9 +136,14 @@ bool ImageFormat_PNG::Decode(Asset& asset, void* pngStruct, void* infoStruct)
 
 void ImageFormat_PNG::CopyPixels(uint32_t* block)
 {
-    const uint8_t* in = rows;
-    const size_t count = size_t(width) * size_t(height);
-    for (size_t i = 0; i < count; ++i, in += 4) {
-        block[i] = uint32_t(in[3]) << 24 | uint32_t(in[2]) << 16 | uint32_t(in[1]) << 8 | in[0];
+    if (pixels) {
+        std::memcpy(block, pixels, size_t(width) * size_t(height) * sizeof(uint32_t));
     }
+}
+
+uint32_t* ImageFormat_PNG::TakePixels()
+{
+    uint32_t* taken = pixels;
+    pixels = nullptr;
+    return taken;
 }

@@ -20,6 +20,7 @@ public:
     int GetCelCount() override { return 1; }
     float GetCelDelay(int) override { return 0; }
     void CopyPixels(uint32_t* block) override;
+    uint32_t* TakePixels() override;
 
 private:
     ImageFormat_PNG() = default;
@@ -30,7 +31,7 @@ private:
 
     int width = 0;
     int height = 0;
-    // Four bytes a pixel: B, G, R, A.
-    uint8_t* rows = nullptr;
+    // Decoded straight into 0xAARRGGBB values.
+    uint32_t* pixels = nullptr;
     uint8_t** rowPointers = nullptr;
 };

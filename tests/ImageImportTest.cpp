@@ -13,6 +13,7 @@
 #include <memory>
 #include <ostream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -120,6 +121,20 @@ TEST_P(ImageImport, EveryPixelMatchesAnIndependentDecode)
         }
     }
     EXPECT_EQ(mismatches, 0);
+
+    // The decoder's own copy of its block holds the same pixels as the image.
+    std::unique_ptr<ImageFormat> format(ImageFormat::Create(asset.Get()));
+    asset.Get().Close();
+    ASSERT_TRUE(format);
+    std::vector<uint32_t> block(size_t(fixture.width) * fixture.height * fixture.cels);
+    ASSERT_EQ(size_t(format->GetWidth()) * format->GetHeight(), block.size());
+    format->CopyPixels(block.data());
+    for (size_t i = 0; i < block.size(); ++i) {
+        const int cel = int(i / (size_t(fixture.width) * fixture.height));
+        const int y = int(i / fixture.width) % fixture.height;
+        const int x = int(i % fixture.width);
+        ASSERT_EQ(block[i], image.GetPixel(x, y, cel)) << "pixel " << i;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, ImageImport, ::testing::ValuesIn(Fixtures),
