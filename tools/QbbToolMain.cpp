@@ -1,0 +1,23 @@
+// The process entry of qbbtool: the platform services the loading needs,
+// the resource manager and the image formats, then the command.
+
+#include <cstdio>
+
+#include "assets/ResourceManager.h"
+#include "platform/Platform.h"
+#include "platform/posix/Platform_Posix_FileSystem.h"
+#include "tools/QbbTool.h"
+#include "tools/QbbToolOS.h"
+
+int main(int argc, char** argv)
+{
+    Platform::SetPlatform_OS(new QbbToolOS);
+    Platform::SetPlatform_FileSystem(new Platform_Posix_FileSystem);
+    int result = 0;
+    {
+        ResourceManager resources;
+        result = QbbTool(stdout, stderr).Run(argc, argv);
+    }
+    Platform::Shutdown();
+    return result;
+}
