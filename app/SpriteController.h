@@ -6,7 +6,8 @@ class Sprite;
 // An effect that drives one sprite over time. Each frame it adds to its
 // record's velocity and offset (or changes the sprite itself), and it says
 // when it is done; the SpriteControllerManager then deletes it and starts
-// the controllers its trigger names.
+// the controllers its trigger names. A controller must not destroy its
+// sprite: that deletes the record it is running in.
 class SpriteController {
 public:
     virtual ~SpriteController() = default;
