@@ -94,9 +94,7 @@ void Finish(benchmark::State& state, const char* peer)
 {
     state.SetItemsProcessed(state.iterations() * Pixels);
     state.SetBytesProcessed(state.iterations() * Pixels * 2);
-    if (peer) {
-        state.SetLabel(std::string("peer=") + peer);
-    }
+    state.SetLabel(peer ? std::string("frame peer=") + peer : std::string("frame"));
 }
 
 void Memcpy(benchmark::State& state)

@@ -7,10 +7,11 @@ void RatioReporter::ReportRuns(const std::vector<Run>& runs)
     ConsoleReporter::ReportRuns(runs);
     for (const Run& run : runs) {
         const auto items = run.counters.find("items_per_second");
-        if (run.run_type != Run::RT_Iteration || items == run.counters.end()) {
+        if (run.run_type != Run::RT_Iteration || items == run.counters.end() ||
+            run.report_label.rfind("frame", 0) != 0) {
             continue;
         }
-        const std::string prefix = "peer=";
+        const std::string prefix = "frame peer=";
         const std::string peer = run.report_label.rfind(prefix, 0) == 0 ? run.report_label.substr(prefix.size()) : "";
         rates.push_back({run.benchmark_name(), peer, items->second.value});
     }

@@ -5,9 +5,10 @@
 #include <string>
 #include <vector>
 
-// The console report, followed by a table of each benchmark's rate in
-// megapixels per second against the "Memcpy" anchor of the same run and
-// against the peer its label names ("peer=PixmanOver").
+// The console report, followed by a table of each drawing benchmark's rate
+// (those labelled "frame") in megapixels per second against the "Memcpy"
+// anchor of the same run and against the peer its label names
+// ("frame peer=PixmanOver").
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override;

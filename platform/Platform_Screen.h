@@ -9,8 +9,9 @@ public:
 
     // Shows width x height pixels (rows top to bottom, no padding), each
     // channel multiplied by modulateColor (0xFFFF leaves them unchanged);
-    // backgroundColor fills what the picture does not cover.
-    virtual void Present(const uint16_t* colorData, int width, int height, uint16_t modulateColor,
+    // backgroundColor fills what the picture does not cover. The pixels are
+    // the caller's finished frame: a frames-per-second counter is drawn into them.
+    virtual void Present(uint16_t* colorData, int width, int height, uint16_t modulateColor,
                          uint16_t backgroundColor) = 0;
 
     virtual void SetFullscreen(bool fullscreen) = 0;

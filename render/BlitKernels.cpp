@@ -89,21 +89,27 @@ struct ConstantSource {  // the masks draw the call's colour
 
 // The weight of each pixel; OpaqueWeight writes without blending.
 struct OpaqueWeight {
+    static constexpr bool readsAlpha = false;
     static constexpr bool blends = false;
+    static constexpr bool fullAtOpaque = false;
 };
 struct OpacityWeight {
     static constexpr bool readsAlpha = false;
     static constexpr bool blends = true;
+    static constexpr bool fullAtOpaque = false;
     static unsigned Get(uint8_t, unsigned opacity) { return opacity; }
 };
+// fullAtOpaque: a source alpha of 255 is a weight of 255.
 struct SourceAlphaWeight {
     static constexpr bool readsAlpha = true;
     static constexpr bool blends = true;
+    static constexpr bool fullAtOpaque = true;
     static unsigned Get(uint8_t sourceAlpha, unsigned) { return sourceAlpha; }
 };
 struct SourceAlphaOpacityWeight {
     static constexpr bool readsAlpha = true;
     static constexpr bool blends = true;
+    static constexpr bool fullAtOpaque = false;
     static unsigned Get(uint8_t sourceAlpha, unsigned opacity) { return (sourceAlpha * opacity) >> 8; }
 };
 
@@ -123,22 +129,46 @@ void ColorKernel(const BlitContext& c)
     ptrdiff_t rowStart = Walk::Start(c, pitch);
     uint16_t* targetRow = c.targetColor + ptrdiff_t(c.targetY) * c.targetPitch + c.targetX;
 
+    auto drawPixel = [&](uint16_t* target, ptrdiff_t s) {
+        if constexpr (!Weight::blends) {
+            *target = Source::Get(Source::readsColor ? sourceColor[s] : 0, color);
+        } else {
+            const unsigned weight = Weight::Get(Weight::readsAlpha ? sourceAlpha[s] : 0, opacity);
+            if (weight <= 2) {
+                return;
+            }
+            const uint16_t drawn = Source::Get(Source::readsColor ? sourceColor[s] : 0, color);
+            *target = weight >= 253 ? drawn : BlendChannels565(*target, drawn, weight);
+        }
+    };
+
     for (int j = 0; j < c.height; ++j, rowStart += stepJ, targetRow += c.targetPitch) {
         uint16_t* target = targetRow;
         uint16_t* const end = targetRow + c.width;
         ptrdiff_t s = rowStart;
-        for (; target != end; ++target, s += stepI) {
-            const uint16_t sourceValue = Source::readsColor ? sourceColor[s] : 0;
-            if constexpr (!Weight::blends) {
-                *target = Source::Get(sourceValue, color);
-            } else {
-                const unsigned weight = Weight::Get(Weight::readsAlpha ? sourceAlpha[s] : 0, opacity);
-                if (weight <= 2) {
+        if constexpr (Walk::contiguousRows && Weight::readsAlpha) {
+            // Sprites are mostly wholly transparent or wholly opaque: eight
+            // alphas read as one word settle eight pixels at once in both
+            // cases, and only the pixels in between are weighed one by one.
+            for (; end - target >= 8; target += 8, s += 8) {
+                uint64_t eight;
+                std::memcpy(&eight, sourceAlpha + s, sizeof(eight));
+                if (eight == 0) {
                     continue;
                 }
-                const uint16_t drawn = Source::Get(sourceValue, color);
-                *target = weight >= 253 ? drawn : BlendChannels565(*target, drawn, weight);
+                if (Weight::fullAtOpaque && eight == ~uint64_t(0)) {
+                    for (int k = 0; k < 8; ++k) {
+                        target[k] = Source::Get(Source::readsColor ? sourceColor[s + k] : 0, color);
+                    }
+                    continue;
+                }
+                for (int k = 0; k < 8; ++k) {
+                    drawPixel(target + k, s + k);
+                }
             }
+        }
+        for (; target != end; ++target, s += stepI) {
+            drawPixel(target, s);
         }
     }
 }

@@ -7,7 +7,7 @@ packages="
 build-essential cmake ninja-build pkg-config git
 libgtest-dev libgmock-dev libbenchmark-dev libpixman-1-dev
 clang libclang-rt-14-dev
-libsdl2-dev
+libsdl2-dev libx11-dev libxfixes-dev libgl1-mesa-dri
 xvfb xauth xdotool openbox wmctrl x11-utils
 valgrind
 "

@@ -171,7 +171,8 @@ uint8_t RandomWeight(std::mt19937& random)
 BlitContext RandomContext(std::mt19937& random, int t, Planes& planes)
 {
     BlitContext c;
-    c.sourcePitch = 1 + int(random() % 9);
+    const bool wide = random() % 3 == 0;  // long enough rows for the eight-pixel steps
+    c.sourcePitch = 1 + int(random() % (wide ? 40 : 9));
     c.sourceHeight = 1 + int(random() % 9);
     const bool turned = t == 1 || t == 3;
     const int seenWidth = turned ? c.sourceHeight : c.sourcePitch;
@@ -198,7 +199,15 @@ BlitContext RandomContext(std::mt19937& random, int t, Planes& planes)
     planes.targetColor.resize(targetEntries);
     planes.targetAlpha.resize(targetEntries);
     for (auto& v : planes.sourceColor) v = uint16_t(random());
-    for (auto& v : planes.sourceAlpha) v = RandomWeight(random);
+    // Source alpha in spans of one value, as sprites have: whole spans of
+    // transparent or opaque pixels take the kernels' eight-pixel shortcuts.
+    for (size_t i = 0; i < planes.sourceAlpha.size();) {
+        const uint8_t value = random() % 3 == 0 ? RandomWeight(random) : (random() % 2 ? 0 : 255);
+        const size_t span = 1 + random() % 20;
+        for (size_t k = 0; k < span && i < planes.sourceAlpha.size(); ++k, ++i) {
+            planes.sourceAlpha[i] = random() % 8 == 0 ? RandomWeight(random) : value;
+        }
+    }
     for (auto& v : planes.targetColor) v = uint16_t(random());
     for (auto& v : planes.targetAlpha) v = RandomWeight(random);
     return c;

@@ -1,0 +1,122 @@
+#include "platform/sdl/Platform_SDL_Input.h"
+
+#include <new>
+
+#include "core/Diagnostics.h"
+#include "platform/Platform.h"
+#include "platform/sdl/Platform_SDL_Input_KeyboardDevice.h"
+#include "platform/sdl/Platform_SDL_Input_MouseDevice.h"
+#include "platform/sdl/Platform_SDL_OS.h"
+
+Platform_SDL_Input::Platform_SDL_Input(Platform_SDL_OS* os)
+    : window_(os ? os->GetWindow() : nullptr),
+      keyboard_(nullptr),
+      mouse_(nullptr),
+      cursorCount_(0),
+      cursors_(),
+      defaultCursor_(SDL_GetDefaultCursor()),
+      shownCursor_(nullptr)
+{
+    Platform::RegisterEventListener(this);
+}
+
+Platform_SDL_Input::~Platform_SDL_Input()
+{
+    delete keyboard_;
+    delete mouse_;
+    Platform::UnregisterEventListener(this);
+    // The OS service keeps the shape last sent; it must not be one freed here.
+    bool showingOwnShape = false;
+    for (int i = 0; i < cursorCount_; ++i)
+        showingOwnShape = showingOwnShape || shownCursor_ == cursors_[i];
+    if (showingOwnShape)
+        ShowCursor(defaultCursor_);
+    for (int i = 0; i < cursorCount_; ++i)
+        SDL_FreeCursor(cursors_[i]);
+    // The default cursor belongs to SDL.
+}
+
+Platform_Input_KeyboardDevice* Platform_SDL_Input::GetKeyboardDevice()
+{
+    if (!keyboard_)
+        keyboard_ = new (std::nothrow) Platform_SDL_Input_KeyboardDevice(&keyState_);
+    return keyboard_;
+}
+
+Platform_Input_MouseDevice* Platform_SDL_Input::GetMouseDevice()
+{
+    if (!mouse_)
+        mouse_ = new (std::nothrow) Platform_SDL_Input_MouseDevice(window_, &keyState_);
+    return mouse_;
+}
+
+int Platform_SDL_Input::CreateCursor(int width, int height, int hotSpotX, int hotSpotY, const uint16_t* colorData,
+                                     const uint8_t* alphaData)
+{
+    if (cursorCount_ >= kMaxCursors)
+        return 0;
+    if (width <= 0 || height <= 0 || !colorData || !alphaData) {
+        DebugText("Couldn't create cursor: no picture of %d x %d pixels\n", width, height);
+        return 0;
+    }
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!surface) {
+        DebugText("Couldn't create cursor: SDL_CreateRGBSurfaceWithFormat failed: %s\n", SDL_GetError());
+        return 0;
+    }
+    for (int y = 0; y < height; ++y) {
+        Uint32* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface->pixels) + size_t(y) * surface->pitch);
+        const size_t first = size_t(y) * size_t(width);
+        for (int x = 0; x < width; ++x) {
+            const uint16_t color = colorData[first + x];
+            if (alphaData[first + x] < 128) {
+                row[x] = 0;
+                continue;
+            }
+            // Each channel moved to the top of its byte, its low bits zero.
+            const Uint32 red = (color >> 11) << 3;
+            const Uint32 green = ((color >> 5) & 0x3F) << 2;
+            const Uint32 blue = (color & 0x1F) << 3;
+            row[x] = 0xFF000000u | (red << 16) | (green << 8) | blue;
+        }
+    }
+    SDL_Cursor* cursor = SDL_CreateColorCursor(surface, hotSpotX, hotSpotY);
+    SDL_FreeSurface(surface);
+    if (!cursor) {
+        DebugText("Couldn't create cursor: SDL_CreateColorCursor failed: %s\n", SDL_GetError());
+        return 0;
+    }
+    cursors_[cursorCount_++] = cursor;
+    return cursorCount_;
+}
+
+void Platform_SDL_Input::SetCursor(int index)
+{
+    ShowCursor(index >= 1 && index <= cursorCount_ ? cursors_[index - 1] : nullptr);
+}
+
+void Platform_SDL_Input::SetDefaultCursor() { ShowCursor(defaultCursor_); }
+
+void Platform_SDL_Input::ShowCursor(SDL_Cursor* cursor)
+{
+    if (cursor) {
+        SDL_SetCursor(cursor);
+        SDL_ShowCursor(SDL_ENABLE);
+    } else {
+        SDL_ShowCursor(SDL_DISABLE);
+    }
+    shownCursor_ = cursor;
+    Platform::SendEvent("SetCursor", cursor);
+}
+
+void Platform_SDL_Input::OnEvent(const char* eventName, void* eventData)
+{
+    if (!keyboard_ || !eventName || !eventData)
+        return;
+    if (SDL_strcasecmp(eventName, "OnWmChar") == 0) {
+        const PlatformEvent_Char* data = static_cast<const PlatformEvent_Char*>(eventData);
+        keyboard_->OnCharacter(data->character, data->lastKeyDown);
+    } else if (SDL_strcasecmp(eventName, "OnWmKeyUp") == 0) {
+        keyboard_->OnKeyUp(static_cast<const PlatformEvent_KeyUp*>(eventData)->keyCode);
+    }
+}

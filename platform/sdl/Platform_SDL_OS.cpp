@@ -1,0 +1,402 @@
+#include "platform/sdl/Platform_SDL_OS.h"
+
+#include <fcntl.h>
+#include <sched.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <csignal>
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/Platform.h"
+#include "platform/Platform_Screen.h"
+#include "platform/sdl/Platform_SDL_KeyMap.h"
+
+namespace {
+
+const char kDefaultTitle[] = "Quibb Game Engine";
+const char kReportRule[] = "******************************************\n";
+
+// The reports end the process at once, without the exit handlers, with this code.
+constexpr int kReportExitCode = 3;
+
+// The virtual-key code of the last key that went down while the application
+// was active. Typed characters carry it, as the Windows service's does.
+int lastKeyDown = 0;
+
+enum ReportChoice {
+    kDialogFailed = -2,
+    kDialogClosed = -1,  // closed through the window manager, no button pressed
+    kButtonOk,
+    kButtonCancel,
+    kButtonAbort,
+    kButtonRetry,
+    kButtonIgnore,
+};
+
+const char* TextOrEmpty(const char* text) { return text ? text : ""; }
+
+void WriteDebugText(const char* text, size_t length)
+{
+    while (write(STDERR_FILENO, text, length) < 0 && errno == EINTR) {
+    }
+}
+
+void WriteDebugText(const char* text) { WriteDebugText(text, std::strlen(text)); }
+
+// The report between two lines of asterisks, in three writes, so that it
+// stands out among other output.
+void WriteReport(const char* text)
+{
+    WriteDebugText(kReportRule);
+    WriteDebugText(text);
+    WriteDebugText(kReportRule);
+}
+
+// A tracer (gdb, strace, ...) shows as a non-zero TracerPid. Read without the
+// heap, which may be what failed.
+bool DebuggerAttached()
+{
+    int file = open("/proc/self/status", O_RDONLY | O_CLOEXEC);
+    if (file < 0)
+        return false;
+    char status[4096];
+    ssize_t length = read(file, status, sizeof(status) - 1);
+    close(file);
+    if (length <= 0)
+        return false;
+    status[length] = '\0';
+    const char* field = std::strstr(status, "\nTracerPid:");
+    return field && std::strtol(field + std::strlen("\nTracerPid:"), nullptr, 10) != 0;
+}
+
+// The dialog of a report; answers the button's id, kDialogClosed or kDialogFailed.
+int ShowReportDialog(Uint32 icon, const char* caption, const char* text, const SDL_MessageBoxButtonData* buttons,
+                     int buttonCount)
+{
+    SDL_MessageBoxData box = {};
+    box.flags = icon | SDL_MESSAGEBOX_BUTTONS_LEFT_TO_RIGHT;
+    box.title = caption;
+    box.message = text;
+    box.numbuttons = buttonCount;
+    box.buttons = buttons;
+    int pressed = kDialogClosed;
+    if (SDL_ShowMessageBox(&box, &pressed) != 0)
+        return kDialogFailed;
+    return pressed;
+}
+
+// A full-screen picture would hide the dialog.
+void LeaveFullscreen()
+{
+    if (Platform_Screen* screen = Platform::GetPlatform_Screen())
+        screen->SetFullscreen(false);
+}
+
+std::string ReadExecutableFolder()
+{
+    char path[PATH_MAX];
+    ssize_t length = readlink("/proc/self/exe", path, sizeof(path));
+    if (length <= 0 || static_cast<size_t>(length) >= sizeof(path))
+        return std::string();
+    std::string folder(path, static_cast<size_t>(length));
+    size_t separator = folder.rfind('/');
+    return separator == std::string::npos ? std::string() : folder.substr(0, separator);
+}
+
+// Decodes the UTF-8 sequence at the start of text (length bytes). Answers the
+// sequence's length and stores its code point, or -1 for a malformed or
+// overlong sequence, which could otherwise smuggle in a control character.
+size_t DecodeUtf8(const unsigned char* text, size_t length, long* codePoint)
+{
+    static const long kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};
+    unsigned char lead = text[0];
+    size_t size;
+    long value;
+    if (lead < 0x80) {
+        *codePoint = lead;
+        return 1;
+    }
+    if ((lead & 0xE0) == 0xC0) {
+        size = 2;
+        value = lead & 0x1F;
+    } else if ((lead & 0xF0) == 0xE0) {
+        size = 3;
+        value = lead & 0x0F;
+    } else if ((lead & 0xF8) == 0xF0) {
+        size = 4;
+        value = lead & 0x07;
+    } else {
+        *codePoint = -1;
+        return 1;
+    }
+    for (size_t i = 1; i < size; ++i) {
+        // A sequence cut short ends before the byte that broke it, which may
+        // start the next character.
+        if (i >= length || (text[i] & 0xC0) != 0x80) {
+            *codePoint = -1;
+            return i;
+        }
+        value = (value << 6) | (text[i] & 0x3F);
+    }
+    *codePoint = value < kSmallest[size] ? -1 : value;
+    return size;
+}
+
+void SendChar(int character)
+{
+    PlatformEvent_Char data = {character, lastKeyDown};
+    Platform::SendEvent("OnWmChar", &data);
+}
+
+void SendSize(int width, int height)
+{
+    PlatformEvent_Size data = {width, height};
+    Platform::SendEvent("OnWmSize", &data);
+}
+
+}  // namespace
+
+Platform_SDL_OS::Platform_SDL_OS(const char* commandLine)
+    : window_(nullptr), hasFocus_(false), cursor_(nullptr), exitRequested_(false)
+{
+    Platform::RegisterEventListener(this);
+    if (commandLine) {
+        size_t size = std::strlen(commandLine) + 1;
+        commandLine_.reset(new char[size]);
+        std::memcpy(commandLine_.get(), commandLine, size);
+    }
+    executableFolder_ = ReadExecutableFolder();
+
+    if (SDL_Init(SDL_INIT_VIDEO) != 0)
+        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Error", "Failed to register window class.", nullptr);
+    window_ = SDL_CreateWindow(kDefaultTitle, 0, 0, 320, 200, SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
+    // Typed characters arrive only while text input is on.
+    SDL_StartTextInput();
+    cursor_ = SDL_GetDefaultCursor();
+}
+
+// The other services are gone by now: the OS service is deleted last.
+Platform_SDL_OS::~Platform_SDL_OS()
+{
+    Platform::UnregisterEventListener(this);
+    SDL_Quit();
+}
+
+void Platform_SDL_OS::SetWindowTitle(const char* title) { SDL_SetWindowTitle(window_, title ? title : kDefaultTitle); }
+
+const char* Platform_SDL_OS::GetCommandLineString() { return commandLine_.get(); }
+
+const char* Platform_SDL_OS::GetExecutableFolder() { return executableFolder_.c_str(); }
+
+bool Platform_SDL_OS::HasFocus() { return hasFocus_; }
+
+bool Platform_SDL_OS::ExitRequested() { return exitRequested_; }
+
+SDL_Window* Platform_SDL_OS::GetWindow() { return window_; }
+
+void Platform_SDL_OS::OsYield()
+{
+    Platform::SendOsYield();
+
+    // Inactive, leave the processor to the other programs.
+    if (hasFocus_)
+        sched_yield();
+    else
+        SDL_Delay(16);
+
+    // Focus events go out once the queue is empty, so a switch away and back
+    // within one pump is no change at all.
+    bool hadFocus = hasFocus_;
+    SDL_Event event;
+    while (SDL_PollEvent(&event))
+        HandleEvent(event);
+    if (hasFocus_ != hadFocus)
+        Platform::SendEvent(hasFocus_ ? "OnGainFocus" : "OnLoseFocus", nullptr);
+}
+
+void Platform_SDL_OS::HandleEvent(const SDL_Event& event)
+{
+    switch (event.type) {
+    case SDL_QUIT:
+        // Also the end of a terminal's Ctrl+C or a SIGTERM: an orderly exit.
+        exitRequested_ = true;
+        break;
+    case SDL_WINDOWEVENT:
+        if (window_ && event.window.windowID == SDL_GetWindowID(window_))
+            HandleWindowEvent(event.window);
+        break;
+    case SDL_KEYDOWN:
+        if (hasFocus_)
+            HandleKeyDown(event.key.keysym);
+        break;
+    case SDL_KEYUP: {
+        // Sent even while inactive, so no key is left held down in the input service.
+        PlatformEvent_KeyUp data = {Platform_SDL_KeyMap::ToVirtualKey(event.key.keysym.scancode)};
+        if (data.keyCode)
+            Platform::SendEvent("OnWmKeyUp", &data);
+        break;
+    }
+    case SDL_TEXTINPUT:
+        if (hasFocus_)
+            HandleTextInput(event.text.text, sizeof(event.text.text));
+        break;
+    default:
+        break;
+    }
+}
+
+void Platform_SDL_OS::HandleWindowEvent(const SDL_WindowEvent& event)
+{
+    switch (event.event) {
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+        hasFocus_ = true;
+        break;
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+        hasFocus_ = false;
+        break;
+    case SDL_WINDOWEVENT_CLOSE:
+        // The window stays open; the main loop decides what happens.
+        exitRequested_ = true;
+        break;
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+        if (hasFocus_)
+            SendSize(event.data1, event.data2);
+        break;
+    case SDL_WINDOWEVENT_MAXIMIZED:
+        if (hasFocus_) {
+            int width = 0;
+            int height = 0;
+            SDL_GetWindowSize(window_, &width, &height);
+            SendSize(width, height);
+        }
+        break;
+    case SDL_WINDOWEVENT_MINIMIZED:
+        if (hasFocus_)
+            Platform::SendEvent("OnMinimize", nullptr);
+        break;
+    case SDL_WINDOWEVENT_RESTORED:
+        Platform::SendEvent("OnRestore", nullptr);
+        break;
+    default:
+        break;
+    }
+}
+
+void Platform_SDL_OS::HandleKeyDown(const SDL_Keysym& key)
+{
+    int virtualKey = Platform_SDL_KeyMap::ToVirtualKey(key.scancode);
+    if (!virtualKey)
+        return;
+    lastKeyDown = virtualKey;
+
+    // SDL's text input leaves out control characters; Windows types these
+    // four itself. With Alt held they are system keys there and type nothing,
+    // so Alt+Enter does not type a line break.
+    bool typesControlCharacter = virtualKey == 8 || virtualKey == 9 || virtualKey == 13 || virtualKey == 27;
+    if (typesControlCharacter && !(key.mod & KMOD_ALT))
+        SendChar(virtualKey);
+}
+
+// One character event per code point; the engine's characters are 8-bit, so
+// the ones above 255 are dropped.
+void Platform_SDL_OS::HandleTextInput(const char* text, size_t capacity)
+{
+    const unsigned char* bytes = reinterpret_cast<const unsigned char*>(text);
+    size_t length = strnlen(text, capacity);
+    size_t position = 0;
+    while (position < length) {
+        long codePoint = -1;
+        position += DecodeUtf8(bytes + position, length - position, &codePoint);
+        if (codePoint >= 0 && codePoint <= 255)
+            SendChar(static_cast<int>(codePoint));
+    }
+}
+
+void Platform_SDL_OS::OnEvent(const char* eventName, void* eventData)
+{
+    if (eventName && SDL_strcasecmp(eventName, "SetCursor") == 0) {
+        cursor_ = static_cast<SDL_Cursor*>(eventData);
+        ShowCursor();
+    }
+}
+
+void Platform_SDL_OS::ShowCursor()
+{
+    if (cursor_) {
+        SDL_SetCursor(cursor_);
+        SDL_ShowCursor(SDL_ENABLE);
+    } else {
+        SDL_ShowCursor(SDL_DISABLE);
+    }
+}
+
+void Platform_SDL_OS::OutputDebugText(const char* format, ...)
+{
+    char text[4096];
+    va_list args;
+    va_start(args, format);
+    int length = std::vsnprintf(text, sizeof(text), format, args);
+    va_end(args);
+    if (length <= 0)
+        return;
+    // A longer text was cut to the buffer, less its terminator.
+    size_t size = static_cast<size_t>(length) < sizeof(text) ? static_cast<size_t>(length) : sizeof(text) - 1;
+    WriteDebugText(text, size);
+}
+
+void Platform_SDL_OS::ReportFatalError(const char* message, const char* file, int line)
+{
+    LeaveFullscreen();
+
+    char text[4096];
+    std::snprintf(text, sizeof(text),
+                  "FATAL ERROR!\n\n%s\n\nIt is not possible to recover from this error. The program will now "
+                  "terminate.\n\nFile: %s\nLine: %d\n",
+                  TextOrEmpty(message), TextOrEmpty(file), line);
+    WriteReport(text);
+
+    // Without a debugger, OK is the only way on, Escape included.
+    bool debugger = DebuggerAttached();
+    Uint32 okFlags = SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT;
+    if (!debugger)
+        okFlags |= SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT;
+    const SDL_MessageBoxButtonData buttons[] = {
+        {okFlags, kButtonOk, "OK"},
+        {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, kButtonCancel, "Cancel"},
+    };
+    int choice = ShowReportDialog(SDL_MESSAGEBOX_ERROR, "Quibb Fatal Error", text, buttons, debugger ? 2 : 1);
+    if (choice == kDialogFailed)
+        return;
+    // Closing the box counts as its escape button, as on Windows.
+    if (choice == kButtonCancel || (choice == kDialogClosed && debugger)) {
+        raise(SIGTRAP);
+        return;
+    }
+    _exit(kReportExitCode);
+}
+
+void Platform_SDL_OS::ReportAssert(const char* expression, const char* message, const char* file, int line)
+{
+    LeaveFullscreen();
+
+    char text[4096];
+    std::snprintf(text, sizeof(text), "ASSERTION FAILED!\n\n%s\n\nExpression: %s\nFile: %s\nLine: %d\n",
+                  TextOrEmpty(message), TextOrEmpty(expression), TextOrEmpty(file), line);
+    WriteReport(text);
+
+    const SDL_MessageBoxButtonData buttons[] = {
+        {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, kButtonAbort, "Abort"},
+        {0, kButtonRetry, "Retry"},
+        {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, kButtonIgnore, "Ignore"},
+    };
+    int choice = ShowReportDialog(SDL_MESSAGEBOX_WARNING, "Quibb Assert", text, buttons, 3);
+    if (choice == kButtonAbort)
+        _exit(kReportExitCode);
+    if (choice == kButtonRetry && DebuggerAttached())
+        raise(SIGTRAP);
+}

@@ -1,0 +1,93 @@
+#pragma once
+
+#include <memory>
+
+#include "platform/PlatformEventListener.h"
+#include "platform/Platform_Screen.h"
+
+class Platform_SDL_OS;
+struct SDL_Window;
+class Platform_SDL_Screen_Technology;
+
+// The screen service on SDL. Owns the window's size and placement, the choice
+// between windowed and full-screen mode (a desktop-sized full-screen window),
+// and one presentation technology at a time, tried in increasing number:
+//   0  Platform_SDL_Screen_Renderer  accelerated renderer, one textured quad
+//   1  Platform_SDL_Screen_Software  software renderer and an off-screen surface
+//   2  Platform_SDL_Screen_Surface   the window's own surface
+//   3  none: nothing is shown
+// Whenever one fails to start or to present, the next takes over.
+//
+// Options on the command line: "-window" (start windowed), "-showfps" (draw a
+// frames-per-second counter into the picture), "-forceddraw" (start at 1),
+// "-forcegdi" (start at 2; "-forceddraw" wins).
+class Platform_SDL_Screen : public Platform_Screen, public PlatformEventListener {
+public:
+    // The window comes from the OS service; screen width and height are the
+    // windowed presentation size, -1 each for 5/6 of the desktop. The window
+    // stays hidden until the first Present.
+    Platform_SDL_Screen(Platform_SDL_OS* os, int screenWidth, int screenHeight);
+    ~Platform_SDL_Screen() override;
+
+    Platform_SDL_Screen(const Platform_SDL_Screen&) = delete;
+    Platform_SDL_Screen& operator=(const Platform_SDL_Screen&) = delete;
+
+    // With "-showfps" the counter is drawn into colorData first.
+    void Present(uint16_t* colorData, int width, int height, uint16_t modulateColor,
+                 uint16_t backgroundColor) override;
+    void SetFullscreen(bool fullscreen) override;
+    bool GetFullscreen() override;
+    void SetSize(int width, int height) override;
+    int GetWidth() override;
+    int GetHeight() override;
+    void SetInterpolationMode(bool interpolate) override;
+    bool GetInterpolationMode() override;
+    void TransformCursorCoordinates(float* x, float* y) override;
+
+    // "OnGainFocus", "OnLoseFocus", "OnRestore" and "OnWmSize"; "OnMinimize" is ignored.
+    void OnEvent(const char* eventName, void* eventData) override;
+
+    // The current technology's number, 3 when there is none.
+    int GetTechnologyIndex() const { return technologyIndex_; }
+
+private:
+    void ReadOptions(const char* commandLine);
+    // Places the window centred with a client area of width_ x height_.
+    void SetWindowSize();
+    void FirstPresent();
+    void SetTechnology(int number);
+    void FallBack();
+    Platform_SDL_Screen_Technology* CreateTechnology(int number);
+    void DrawFramesPerSecond(uint16_t* colorData, int width, int height);
+    void OnWmSize(int width, int height);
+
+    SDL_Window* window_;
+    int technologyIndex_;
+    std::unique_ptr<Platform_SDL_Screen_Technology> technology_;
+    bool fullscreen_;
+    int windowX_;
+    int windowY_;
+    int width_;
+    int height_;
+    int desktopWidth_;
+    int desktopHeight_;
+    // Raised while the technology is replaced and while the application is
+    // inactive; size events are ignored while it is not 0.
+    int changeDepth_;
+    bool showFps_;
+    bool interpolationMode_;
+    bool restoring_;  // the size event that follows a restore is ignored
+    bool forceDDraw_;
+    bool forceGDI_;
+    bool initialized_;
+    // Pairs each regained focus with a lost one: the first activation of the
+    // window arrives as a gained focus with none lost before it.
+    bool focusLost_;
+
+    // The frames-per-second counter.
+    bool fpsStarted_;
+    float fpsPreviousTime_;
+    float fpsAccumulator_;
+    int fpsFrames_;
+    int fpsShown_;
+};
