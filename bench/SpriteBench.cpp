@@ -137,9 +137,7 @@ SpriteFrame& TheFrame()
 void Finish(benchmark::State& state, const char* peer)
 {
     state.SetItemsProcessed(state.iterations() * int64_t(kBackWidth) * kBackHeight);
-    if (peer) {
-        state.SetLabel(std::string("peer=") + peer);
-    }
+    state.SetLabel(peer ? std::string("frame peer=") + peer : std::string("frame"));
 }
 
 void PixmanSprites(benchmark::State& state)

@@ -1,9 +1,17 @@
 #include "render/SpriteManager.h"
 
+#include "app/InputManager.h"
+
 #include "render/Sprite.h"
 #include "render/SpriteEventListener.h"
 #include "render/SpriteSystem.h"
 #include "render/Truncate.h"
+
+namespace {
+
+constexpr int kLeftButton = 1;
+
+} // namespace
 
 SpriteManager::SpriteManager() : sprites(64), listeners(64) {}
 
@@ -42,6 +50,13 @@ void SpriteManager::RemoveSprite(Sprite* sprite)
 
 void SpriteManager::Update(float)
 {
+    // Without input (a tool, a test) there is no mouse to route.
+    if (!InputManager::Exists()) {
+        return;
+    }
+    const InputManager* input = InputManager::GetInstance();
+    RouteMouse(input->GetCursorX(), input->GetCursorY(), input->IsKeyDown(kLeftButton),
+               input->WasKeyReleased(kLeftButton));
 }
 
 void SpriteManager::RouteMouse(float mouseX, float mouseY, bool buttonDown, bool released)

@@ -27,7 +27,8 @@ public:
     virtual void AddSprite(Sprite* sprite);
     // Removes the first occurrence; nothing when absent.
     virtual void RemoveSprite(Sprite* sprite);
-    // Routes the mouse of this frame's input to the sprites, topmost first.
+    // Routes the mouse of this frame's InputManager (the cursor and the left
+    // button) to the sprites, topmost first; nothing without an InputManager.
     virtual void Update(float deltaTime);
     // Draws every sprite, lowest priority first, moved by the offset.
     virtual void Render(Bitmap* target);

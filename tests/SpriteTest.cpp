@@ -3,6 +3,10 @@
 #include <string>
 #include <vector>
 
+#include "app/InputManager.h"
+#include "platform/Platform_Input.h"
+#include "platform/Platform_Input_KeyboardDevice.h"
+#include "platform/Platform_Input_MouseDevice.h"
 #include "render/SpriteEventListener.h"
 #include "render/SpriteManager.h"
 #include "tests/support/PlaneBitmap.h"
@@ -375,6 +379,72 @@ TEST_F(SpriteTest, ClickEventsGoToTheSystemListenersOrToAnUnregisteredManagersOw
     registered->RemoveListener(&managerListener);
     spriteSystem->RemoveListener(&systemListener);
     EXPECT_EQ(spriteSystem->GetListenerCount(), 0);
+}
+
+// The mouse of a frame as the input service reports it: the cursor, and the
+// left button as key 1.
+class ScriptedMouseInput : public Platform_Input, Platform_Input_KeyboardDevice, Platform_Input_MouseDevice {
+public:
+    float x = 0;
+    float y = 0;
+    bool leftDown = false;
+
+    Platform_Input_KeyboardDevice* GetKeyboardDevice() override { return this; }
+    Platform_Input_MouseDevice* GetMouseDevice() override { return this; }
+    int CreateCursor(int, int, int, int, const uint16_t*, const uint8_t*) override { return 0; }
+    void SetCursor(int) override {}
+    void SetDefaultCursor() override {}
+    bool IsKeyDown(int keyCode) override { return keyCode == 1 && leftDown; }
+    bool IsCharDown(int) override { return false; }
+    void ClearCharacters() override {}
+    int GetCharacterCount() override { return 0; }
+    unsigned char GetCharacter(int) override { return 0; }
+    void GetPosition(float* outX, float* outY) override
+    {
+        *outX = x;
+        *outY = y;
+    }
+    bool IsLeftButtonDown() override { return leftDown; }
+    bool IsRightButtonDown() override { return false; }
+};
+
+// The frame's order: input, then the sprite system's update. The click is
+// sent in the frame the button comes up, to the sprite under the cursor.
+TEST_F(SpriteTest, TheSystemsUpdateRoutesTheInputManagersClick)
+{
+    ScriptedMouseInput* mouse = new ScriptedMouseInput;
+    Platform::SetPlatform_Input(mouse);
+    InputManager input;
+    std::vector<std::string> log;
+    ClickSprite button(log, "button", 10, 10, 19, 19);
+    button.event = StringId("Press");
+    RecordingListener listener;
+    spriteSystem->AddListener(&listener);
+
+    const struct {
+        float x, y;
+        bool down;
+        std::vector<std::string> heard;
+    } frames[] = {
+        {12, 12, false, {}},
+        {12, 12, true, {}},
+        {14.5f, 13, true, {}},
+        {14.5f, 13, false, {"Press 0"}},  // released over the button
+        {14.5f, 13, false, {}},
+        {30, 30, true, {}},
+        {30, 30, false, {}},  // released beside it
+    };
+    for (const auto& f : frames) {
+        mouse->x = f.x;
+        mouse->y = f.y;
+        mouse->leftDown = f.down;
+        input.Update();
+        spriteSystem->Update(1.0f / 60);
+        EXPECT_EQ(listener.heard, f.heard) << f.x << ", " << f.y << (f.down ? " down" : " up");
+        listener.heard.clear();
+    }
+    EXPECT_EQ(log.back(), "button@30,30");
+    spriteSystem->RemoveListener(&listener);
 }
 
 } // namespace
