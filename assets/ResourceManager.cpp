@@ -5,6 +5,7 @@
 #include "core/HashTableIterator.h"
 #include "core/StringHelpers.h"
 #include "render/Bitmap.h"
+#include "render/Image.h"
 
 namespace {
 
@@ -49,9 +50,8 @@ BitmapStrip* ResourceManager::ReadBitmapStrip(StringId name, int celCount, Trans
     if (IsBitmapFileName(name.GetString())) {
         return LoadBitmapFrames(asset);
     }
-    (void)celCount;
-    (void)transformation;
-    return new BitmapStrip;
+    const Image image(celCount, transformation, asset);
+    return CreateBitmapStrip(image);
 }
 
 void ResourceManager::DeleteStrip(BitmapStrip* strip)

@@ -2,6 +2,9 @@
 
 #include "assets/Asset.h"
 #include "render/BitmapFile.h"
+#include "render/Image.h"
+
+#include <new>
 
 // Data section, little-endian:
 //   width, height, hOffset, vOffset, hPitch, vPitch   int32 each
@@ -9,6 +12,66 @@
 //   alpha   hPitch x vPitch bytes, same order
 // The legacy section (after "QUIBB_CA", "BM" and a version) is the same
 // with hOffset, vOffset, hPitch and vPitch as unsigned 16-bit values.
+
+Bitmap_16bitAlphaCrop::Bitmap_16bitAlphaCrop(const Image& image, int cel)
+{
+    width = image.GetWidth();
+    height = image.GetHeight();
+    uint32_t* scratch = new (std::nothrow) uint32_t[size_t(width) + 1];
+    if (!scratch) {
+        return;
+    }
+    // The box starts inverted (minimum at the far edge, maximum at 0) and
+    // is empty when it stays so. An image of 0 x 0 comes out as one stored
+    // transparent pixel outside its logical area, which draws nothing.
+    int minX = width;
+    int minY = height;
+    int maxX = 0;
+    int maxY = 0;
+    for (int y = 0; y < height; ++y) {
+        const uint32_t* row = image.GetRow(y, cel, scratch);
+        if (!row) {
+            break;
+        }
+        int first = 0;
+        while (first < width && (row[first] >> 24) == 0) {
+            ++first;
+        }
+        if (first == width) {
+            continue;
+        }
+        int last = width - 1;
+        while ((row[last] >> 24) == 0) {
+            --last;
+        }
+        minX = first < minX ? first : minX;
+        maxX = last > maxX ? last : maxX;
+        minY = y < minY ? y : minY;
+        maxY = y;
+    }
+    if (maxX >= minX && maxY >= minY) {
+        hOffset = minX;
+        vOffset = minY;
+        hPitch = maxX - minX + 1;
+        vPitch = maxY - minY + 1;
+        AllocatePlanes(true, true);
+    }
+    for (int y = 0; colorData && y < vPitch && vOffset + y < height; ++y) {
+        const uint32_t* row = image.GetRow(vOffset + y, cel, scratch);
+        if (!row) {
+            break;
+        }
+        uint16_t* colors = colorData + size_t(y) * size_t(hPitch);
+        uint8_t* alphas = alphaData + size_t(y) * size_t(hPitch);
+        for (int x = 0; x < hPitch && hOffset + x < width; ++x) {
+            const uint32_t m = row[hOffset + x];
+            // The top 5, 6 and 5 bits of red, green and blue, truncated.
+            colors[x] = uint16_t(((m >> 8) & 0xF800) | ((m >> 5) & 0x07E0) | ((m >> 3) & 0x001F));
+            alphas[x] = uint8_t(m >> 24);
+        }
+    }
+    delete[] scratch;
+}
 
 Bitmap_16bitAlphaCrop::~Bitmap_16bitAlphaCrop()
 {

@@ -2,13 +2,16 @@
 
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include <png.h>
 
 #include "tests/support/ByteWriter.h"
+#include "tests/support/ImageFiles.h"
 #include "tests/support/TempDirectory.h"
 
 namespace {
@@ -259,6 +262,171 @@ TEST_F(QbbToolTest, WrongUsageGivesTheUsageAndExitCode2)
     const Result help = Run("--help");
     EXPECT_EQ(help.code, 0);
     EXPECT_EQ(help.out.rfind("usage: qbbtool", 0), 0u);
+}
+
+// An image as ImageMagick decodes it (the fixtures' reference), cut into
+// cels stacked top to bottom.
+struct Reference {
+    Reference(const std::string& name, int imageWidth, int celHeight)
+        : bytes(ImageFiles::Read("reference/" + name + ".rgba")), width(imageWidth), height(celHeight)
+    {
+    }
+
+    Rgba At(int x, int y, int cel = 0) const
+    {
+        const size_t i = (size_t(cel) * size_t(height) * size_t(width) + size_t(y) * size_t(width) + size_t(x)) * 4;
+        return {uint8_t(bytes[i]), uint8_t(bytes[i + 1]), uint8_t(bytes[i + 2]), uint8_t(bytes[i + 3])};
+    }
+
+    // What the tool writes for an imported pixel: each channel cut to RGB565
+    // and widened back, alpha as it is.
+    static Rgba ThroughRgb565(Rgba c)
+    {
+        const int r5 = c.r >> 3;
+        const int g6 = c.g >> 2;
+        const int b5 = c.b >> 3;
+        return {(r5 << 3) | (r5 >> 2), (g6 << 2) | (g6 >> 4), (b5 << 3) | (b5 >> 2), c.a};
+    }
+
+    std::string bytes;
+    int width;
+    int height;
+};
+
+// Transparent pixels are compared by alpha alone: whether their colour
+// survives depends on the crop.
+void ExpectSamePixels(const std::vector<Rgba>& written, int width, int height,
+                      const std::function<Rgba(int, int)>& expected, const std::string& what)
+{
+    ASSERT_EQ(written.size(), size_t(width) * size_t(height)) << what;
+    int wrong = 0;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const Rgba want = Reference::ThroughRgb565(expected(x, y));
+            const Rgba got = written[size_t(y) * size_t(width) + size_t(x)];
+            if (want.a == 0 ? got.a != 0 : !(got == want)) {
+                if (++wrong <= 3) {
+                    ADD_FAILURE() << what << " at " << x << ", " << y << ": " << testing::PrintToString(got)
+                                  << " instead of " << testing::PrintToString(want);
+                }
+            }
+        }
+    }
+    EXPECT_EQ(wrong, 0) << what;
+}
+
+TEST_F(QbbToolTest, ToPngWritesAnImportedImageAsTheEngineHoldsIt)
+{
+    const struct {
+        const char* file;
+        int width, height;
+    } cases[] = {
+        {"png/rgba8.png", 23, 17},      {"png/palette_trns.png", 23, 17}, {"png/rgb16.png", 23, 17},
+        {"jpg/photo.jpg", 32, 24},      {"tga/type1_map32_alpha.tga", 0, 0},
+    };
+    for (const auto& c : cases) {
+        const std::string name = std::string(c.file).substr(std::string(c.file).find('/') + 1);
+        dir.WriteFile(name, ImageFiles::Read(c.file));
+        const Result result = Run("topng " + name + " out.png");
+        ASSERT_EQ(result.code, 0) << c.file << ": " << result.err;
+        int width = 0;
+        int height = 0;
+        const std::vector<Rgba> written = ReadPng("out.png", width, height);
+        if (c.width > 0) {
+            EXPECT_EQ(width, c.width) << c.file;
+            EXPECT_EQ(height, c.height) << c.file;
+        }
+        const Reference reference(name, width, height);
+        ExpectSamePixels(written, width, height, [&](int x, int y) { return reference.At(x, y); }, c.file);
+    }
+}
+
+TEST_F(QbbToolTest, ToPngTurnsAndCutsAnImportedImageAsLoadingDoes)
+{
+    dir.WriteFile("shapes.png", ImageFiles::Read("png/rgba8.png"));
+    const Reference reference("rgba8.png", 23, 17);
+    const int W = 23;
+    const int H = 17;
+    // The stored pixel each logical one of a turned image shows.
+    const struct {
+        int transformation;
+        int width, height;
+        std::function<Rgba(int, int)> source;
+    } cases[] = {
+        {0, W, H, [&](int x, int y) { return reference.At(x, y); }},
+        {1, H, W, [&](int x, int y) { return reference.At(y, H - 1 - x); }},
+        {2, W, H, [&](int x, int y) { return reference.At(W - 1 - x, H - 1 - y); }},
+        {3, H, W, [&](int x, int y) { return reference.At(W - 1 - y, x); }},
+        {4, W, H, [&](int x, int y) { return reference.At(W - 1 - x, y); }},
+        {5, W, H, [&](int x, int y) { return reference.At(x, H - 1 - y); }},
+    };
+    for (const auto& c : cases) {
+        const Result result = Run("topng shapes.png out.png --transformation " + std::to_string(c.transformation));
+        ASSERT_EQ(result.code, 0) << result.err;
+        int width = 0;
+        int height = 0;
+        const std::vector<Rgba> written = ReadPng("out.png", width, height);
+        EXPECT_EQ(width, c.width);
+        EXPECT_EQ(height, c.height);
+        ExpectSamePixels(written, c.width, c.height, c.source, "transformation " + std::to_string(c.transformation));
+    }
+
+    // Two cels of 8 rows; the seventeenth row belongs to none.
+    const Result cut = Run("topng shapes.png out.png --cels 2 --frame 1");
+    ASSERT_EQ(cut.code, 0) << cut.err;
+    int width = 0;
+    int height = 0;
+    const std::vector<Rgba> written = ReadPng("out.png", width, height);
+    EXPECT_EQ(height, 8);
+    ExpectSamePixels(written, W, 8, [&](int x, int y) { return reference.At(x, y + 8); }, "cel 1 of 2");
+    EXPECT_EQ(Run("topng shapes.png out.png --cels 2 --frame 2").code, 1);
+}
+
+TEST_F(QbbToolTest, AGifAnimationGivesOneFramePerCel)
+{
+    dir.WriteFile("anim.gif", ImageFiles::Read("gif/anim.gif"));
+    const Reference reference("anim.gif", 20, 14);
+    std::string expectedInfo = "anim.gif: imported image, 4 frames\n";
+    for (int cel = 0; cel < 4; ++cel) {
+        const Result result = Run("topng anim.gif out.png --frame " + std::to_string(cel));
+        ASSERT_EQ(result.code, 0) << result.err;
+        int width = 0;
+        int height = 0;
+        const std::vector<Rgba> written = ReadPng("out.png", width, height);
+        ExpectSamePixels(written, 20, 14, [&](int x, int y) { return reference.At(x, y, cel); },
+                         "frame " + std::to_string(cel));
+        // The stored area is the box of the cel's visible pixels.
+        int left = 20, top = 14, right = -1, bottom = -1;
+        for (int y = 0; y < 14; ++y) {
+            for (int x = 0; x < 20; ++x) {
+                if (reference.At(x, y, cel).a != 0) {
+                    left = std::min(left, x);
+                    top = std::min(top, y);
+                    right = std::max(right, x);
+                    bottom = std::max(bottom, y);
+                }
+            }
+        }
+        expectedInfo += "  frame " + std::to_string(cel) + ": Bitmap_16bitAlphaCrop, 20 x 14, stored " +
+                        std::to_string(right - left + 1) + " x " + std::to_string(bottom - top + 1) + " at (" +
+                        std::to_string(left) + ", " + std::to_string(top) + ")\n";
+    }
+    const Result info = Run("info anim.gif");
+    EXPECT_EQ(info.code, 0) << info.err;
+    EXPECT_EQ(info.out, expectedInfo);
+}
+
+TEST_F(QbbToolTest, AnImageNoDecoderTakesOrOneNamedAsABitmapFileIsUnreadable)
+{
+    dir.WriteFile("junk.png", "\x89PNG but not really");
+    dir.WriteFile("anim.gam", ImageFiles::Read("gif/anim.gif"));
+    dir.WriteFile("empty.gif", "");
+    for (const char* command : {"info junk.png", "topng junk.png out.png", "info anim.gam", "topng empty.gif out.png"}) {
+        const Result result = Run(command);
+        EXPECT_EQ(result.code, 1) << command;
+        EXPECT_EQ(Lines(result.err), 1) << command << ": " << result.err;
+        EXPECT_FALSE(dir.Exists("out.png")) << command;
+    }
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "render/Bitmap.h"
 #include "render/Bitmap_16bit.h"
 #include "tests/support/ByteWriter.h"
+#include "tests/support/ImageFiles.h"
 #include "tests/support/RecordingOS.h"
 #include "tests/support/TempDirectory.h"
 
@@ -39,6 +40,8 @@ protected:
         dir.EnterAsWorkingDirectory();
         dir.WriteFile("Texture/Red.qbb", OpaqueFrames({0xF800}));
         dir.WriteFile("Texture/Green.qbb", OpaqueFrames({0x07E0}));
+        dir.WriteFile("Texture/Option.png", ImageFiles::Read("png/rgba8.png"));
+        ImageFiles::RegisterDecoders();
     }
     void TearDown() override { Platform::Shutdown(); }
 
@@ -125,6 +128,56 @@ TEST_F(ResourceManagerTest, EachTransformationHasItsOwnStripButTheCelCountDoesNo
     ReleaseBitmapStrip(plain);
     ReleaseBitmapStrip(turned);
     ReleaseBitmapStrip(moreCels);
+}
+
+TEST_F(ResourceManagerTest, AnImageIsImportedOncePerTransformationWhateverTheCelCount)
+{
+    BitmapStripRef first;
+    BitmapStripRef second;
+    BitmapStripRef turned;
+    BitmapStripRef cut;
+    LoadBitmapStrip("Texture/Option.png", first, 1, Transformation_None);
+    LoadBitmapStrip("Texture/Option.png", second, 1, Transformation_None);
+    LoadBitmapStrip("Texture/Option.png", turned, 1, Transformation_Rotate90);
+    LoadBitmapStrip("Texture/Option.png", cut, 2, Transformation_None);
+    ASSERT_EQ(first.GetCelCount(), 1);
+    EXPECT_EQ(first.GetCel(0)->GetType(), StringId("Bitmap_16bitAlphaCrop"));
+    EXPECT_EQ(first.GetCelWidth(0), 23);
+    EXPECT_EQ(first.GetCelHeight(0), 17);
+    EXPECT_EQ(second, first);
+    EXPECT_EQ(cut, first);  // the first import's single cel
+    EXPECT_EQ(Count(first), 3);
+    ASSERT_NE(turned, first);
+    EXPECT_EQ(turned.GetCelWidth(0), 17);
+    EXPECT_EQ(turned.GetCelHeight(0), 23);
+    for (BitmapStripRef* handle : {&first, &second, &turned, &cut}) {
+        ReleaseBitmapStrip(*handle);
+    }
+
+    // Freed, then imported afresh with two cels of 8 rows (the odd row dropped).
+    LoadBitmapStrip("Texture/Option.png", cut, 2, Transformation_None);
+    ASSERT_EQ(cut.GetCelCount(), 2);
+    EXPECT_EQ(cut.GetCelHeight(1), 8);
+    ReleaseBitmapStrip(cut);
+}
+
+// The name decides, not the content: a GIF named as an engine bitmap file
+// is read as one (and is no such file), and a bitmap file named as an image
+// is imported (and no decoder takes it).
+TEST_F(ResourceManagerTest, TheNameNotTheContentChoosesTheReader)
+{
+    dir.WriteFile("anim.gam", ImageFiles::Read("gif/anim.gif"));
+    dir.WriteFile("red.png", OpaqueFrames({0xF800}));
+    BitmapStripRef gif;
+    BitmapStripRef bitmap;
+    LoadBitmapStrip("anim.gam", gif, 1, Transformation_None);
+    LoadBitmapStrip("red.png", bitmap, 3, Transformation_None);
+    EXPECT_EQ(gif.GetCelCount(), 0);
+    ASSERT_EQ(bitmap.GetCelCount(), 3);  // empty cels, as many as asked for
+    EXPECT_EQ(bitmap.GetCelWidth(0), 0);
+    EXPECT_EQ(bitmap.GetCelHeight(2), 0);
+    ReleaseBitmapStrip(gif);
+    ReleaseBitmapStrip(bitmap);
 }
 
 TEST_F(ResourceManagerTest, AnEngineBitmapFileKeepsAllItsFrames)

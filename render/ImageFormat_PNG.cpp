@@ -1,0 +1,133 @@
+#include "render/ImageFormat_PNG.h"
+
+#include "assets/Asset.h"
+#include "core/Diagnostics.h"
+
+#include <cstdlib>
+
+#include <png.h>
+
+// libpng reports a fatal error by jumping to the point set with setjmp on
+// its read structure (and aborts without one). Decode sets that point, so
+// a damaged file is written as one line of debugger text and leaves the
+// format empty; the jump stays inside this file and crosses only libpng's
+// C frames. Warnings (a questionable colour profile, say) change nothing
+// in the pixels and are not reported.
+
+namespace {
+
+void ReadFromAsset(png_structp png, png_bytep data, png_size_t length)
+{
+    Asset* asset = static_cast<Asset*>(png_get_io_ptr(png));
+    if (asset->Read(data, int(length)) != int(length)) {
+        png_error(png, "file ends early");
+    }
+}
+
+void ReportError(png_structp png, png_const_charp message)
+{
+    DebugText("PNG file could not be decoded: %s", message);
+    png_longjmp(png, 1);
+}
+
+void IgnoreWarning(png_structp, png_const_charp)
+{
+}
+
+} // namespace
+
+bool ImageFormat_PNG::Test(Asset& asset)
+{
+    if (!asset.Open()) {
+        return false;
+    }
+    uint8_t start[8] = {};
+    const bool png = asset.Read(start, 8) == 8 && png_sig_cmp(start, 0, 8) == 0;
+    asset.Close();
+    return png;
+}
+
+ImageFormat* ImageFormat_PNG::Create(Asset& asset)
+{
+    ImageFormat_PNG* format = new ImageFormat_PNG;
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, ReportError, IgnoreWarning);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    if (info && asset.Open()) {
+        if (!format->Decode(asset, png, info)) {
+            std::free(format->rows);
+            std::free(format->rowPointers);
+            format->rows = nullptr;
+            format->rowPointers = nullptr;
+            format->width = format->height = 0;
+        }
+        asset.Close();
+    }
+    png_destroy_read_struct(&png, info ? &info : nullptr, nullptr);
+    return format;
+}
+
+ImageFormat_PNG::~ImageFormat_PNG()
+{
+    std::free(rows);
+    std::free(rowPointers);
+}
+
+bool ImageFormat_PNG::Decode(Asset& asset, void* pngStruct, void* infoStruct)
+{
+    // Only members and libpng's own structures change after setjmp, so
+    // nothing a jump back could leave undefined is looked at afterwards.
+    png_structp png = static_cast<png_structp>(pngStruct);
+    png_infop info = static_cast<png_infop>(infoStruct);
+    if (setjmp(png_jmpbuf(png))) {
+        return false;
+    }
+    png_set_read_fn(png, &asset, ReadFromAsset);
+    // Sides beyond the import limit stop at the header, before any row is
+    // allocated; the pixel count is checked once the header is read.
+    png_set_user_limits(png, MaxSide, MaxSide);
+    png_read_info(png, info);
+    if (!SizeAllowed(png_get_image_width(png, info), png_get_image_height(png, info), 1, "PNG")) {
+        return false;
+    }
+    // Palette to RGB, low bit depths to 8 bits, tRNS to alpha, grey to RGB,
+    // 16-bit samples scaled to 8 bits, samples blue first and an opaque
+    // alpha added where the file has none: B, G, R, A for every file.
+    png_set_expand(png);
+    png_set_gray_to_rgb(png);
+    png_set_scale_16(png);
+    png_set_bgr(png);
+    png_set_add_alpha(png, 0xFF, PNG_FILLER_AFTER);
+    png_set_interlace_handling(png);
+    png_read_update_info(png, info);
+
+    const size_t w = png_get_image_width(png, info);
+    const size_t h = png_get_image_height(png, info);
+    if (png_get_rowbytes(png, info) != w * 4) {
+        png_error(png, "unexpected row layout");
+    }
+    rows = static_cast<uint8_t*>(std::malloc(w * h * 4));
+    rowPointers = static_cast<uint8_t**>(std::malloc(h * sizeof(uint8_t*)));
+    if (!rows || !rowPointers) {
+        png_error(png, "out of memory");
+    }
+    for (size_t y = 0; y < h; ++y) {
+        rowPointers[y] = rows + y * w * 4;
+    }
+    png_read_image(png, rowPointers);
+    std::free(rowPointers);
+    rowPointers = nullptr;
+    // The chunks after the pixels change nothing in them: not read, so a
+    // file cut after its image data still shows.
+    width = int(w);
+    height = int(h);
+    return true;
+}
+
+void ImageFormat_PNG::CopyPixels(uint32_t* block)
+{
+    const uint8_t* in = rows;
+    const size_t count = size_t(width) * size_t(height);
+    for (size_t i = 0; i < count; ++i, in += 4) {
+        block[i] = uint32_t(in[3]) << 24 | uint32_t(in[2]) << 16 | uint32_t(in[1]) << 8 | in[0];
+    }
+}
