@@ -41,11 +41,12 @@ public:
     // Deletes the sprite's record with all its controllers, if it has one.
     void RemoveSprite(Sprite* sprite);
 
-    // The sprite's record, or null when it has no controllers.
-    ControlledSprite* FindRecord(Sprite* sprite) const;
     int GetRecordCount() const { return controlledSprites.GetCount(); }
 
 private:
+    // The sprite's record, or null when it has none.
+    ControlledSprite* FindRecord(Sprite* sprite) const;
+    // The sprite's record, made when it has none.
     ControlledSprite* GetRecord(Sprite* sprite);
 
     Array<ControlledSprite*> controlledSprites;

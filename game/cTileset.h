@@ -14,9 +14,6 @@ public:
     // target, with the given opacity and tint.
     virtual void DrawTile(Bitmap* target, int left, int top, int column, int row, uint8_t opacity, uint16_t tint);
 
-    int32_t GetTileWidth() const { return tileWidth; }
-    int32_t GetTileHeight() const { return tileHeight; }
-
 private:
     int32_t tileWidth;
     int32_t tileHeight;

@@ -55,8 +55,6 @@ public:
     void RouteMouse(float mouseX, float mouseY, bool buttonDown, bool released);
 
     int GetSpriteCount() const { return sprites.GetCount(); }
-    // Sprites in drawing order; null outside 0..count-1.
-    Sprite* GetSprite(int index) const { return sprites.Get(index); }
 
 private:
     void SendEvent(StringId eventId, int32_t parameter);

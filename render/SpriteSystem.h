@@ -40,9 +40,6 @@ public:
     // behind every manager of the same priority; nothing for another one.
     void ResortSpriteManager(SpriteManager* manager);
 
-    int GetSpriteManagerCount() const { return spriteManagers.GetCount(); }
-    SpriteManager* GetSpriteManager(int index) const { return spriteManagers.Get(index); }
-
 private:
     int IndexOf(SpriteManager* manager) const;
     void InsertSorted(SpriteManager* manager);
