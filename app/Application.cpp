@@ -4,7 +4,13 @@
 #include "core/StringHelpers.h"
 #include "platform/Platform.h"
 #include "platform/Platform_OS.h"
+#include "platform/Platform_Screen.h"
 #include "render/Bitmap_16bit.h"
+
+namespace {
+constexpr int kKeyEnter = 13;
+constexpr int kKeyAlt = 18;
+}  // namespace
 
 Application::Application(const char* windowTitle)
 {
@@ -19,6 +25,7 @@ Application::~Application()
 
 void Application::Update(float deltaTime)
 {
+    inputManager.Update();
     gameStateManager.Update(deltaTime);
 }
 
@@ -44,6 +51,13 @@ uint16_t Application::FadeColor(const GameStateManager& states)
 bool Application::Render(float deltaTime, BackBuffer& backBuffer)
 {
     (void)deltaTime;
+    // Alt+Enter switches between window and full screen, once per press.
+    if (inputManager.IsKeyDown(kKeyAlt) && inputManager.WasKeyPressed(kKeyEnter)) {
+        if (Platform_Screen* screen = Platform::GetPlatform_Screen())
+            screen->SetFullscreen(!screen->GetFullscreen());
+        inputManager.RefreshCursor();
+    }
+
     uint16_t modulateColor = FadeColor(gameStateManager);
     // Fully faded out: what the screen shows is black whatever was drawn.
     if (modulateColor == 0)

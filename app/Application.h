@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "app/GameStateManager.h"
+#include "app/InputManager.h"
 #include "assets/ArchiveManager.h"
 
 class BackBuffer;
@@ -30,5 +31,6 @@ public:
 private:
     // Constructed in this order, destroyed in reverse.
     ArchiveManager archiveManager;
+    InputManager inputManager;
     GameStateManager gameStateManager;
 };

@@ -4,10 +4,12 @@
 #include "app/Application.h"
 #include "app/BackBuffer.h"
 #include "app/FrameTime.h"
+#include "game/TestPattern.h"
 #include "platform/Platform.h"
 #include "platform/PlatformMain.h"
 #include "platform/PlatformSetup.h"
 #include "platform/Platform_Screen.h"
+#include "render/Bitmap_16bit.h"
 
 namespace {
 constexpr int kScreenWidth = 626;
@@ -21,6 +23,7 @@ int GameMain(const char* commandLine)
     // Destroyed in reverse: the back buffer, then the application.
     Application application("Wooplume");
     BackBuffer backBuffer(kScreenWidth, kScreenHeight);
+    DrawTestPattern(*backBuffer.GetBitmap());
     if (Platform_Screen* screen = Platform::GetPlatform_Screen()) {
         screen->SetFullscreen(false);
         screen->SetInterpolationMode(true);

@@ -15,36 +15,11 @@
 #include "platform/Platform_Time.h"
 #include "platform/sdl/Platform_SDL_OS.h"
 #include "platform/sdl/Platform_SDL_Setup.h"
+#include "tests/support/RecordingListener.h"
 
 namespace {
 
-using Log = std::vector<std::string>;
-
-// Writes every event as one text with its data, and each OsYield as "yield",
-// so that a test sees in which yield an event went out.
-class RecordingListener : public PlatformEventListener {
-public:
-    Log log;
-
-    void OnOsYield() override { log.push_back("yield"); }
-
-    void OnEvent(const char* eventName, void* eventData) override
-    {
-        std::string entry = eventName;
-        if (entry == "OnWmSize") {
-            auto* size = static_cast<PlatformEvent_Size*>(eventData);
-            entry += " " + std::to_string(size->width) + " " + std::to_string(size->height);
-        } else if (entry == "OnWmChar") {
-            auto* typed = static_cast<PlatformEvent_Char*>(eventData);
-            entry += " " + std::to_string(typed->character) + " " + std::to_string(typed->lastKeyDown);
-        } else if (entry == "OnWmKeyUp") {
-            entry += " " + std::to_string(static_cast<PlatformEvent_KeyUp*>(eventData)->keyCode);
-        } else if (eventData) {
-            entry += " with data";
-        }
-        log.push_back(entry);
-    }
-};
+using Log = RecordingListener::Log;
 
 // A real OS service on SDL's dummy video driver. Events are pushed into SDL's
 // queue as the system would post them; the recorder is registered after the
@@ -348,7 +323,7 @@ TEST(PlatformSDLOS, ExecutableFolderIsTheFolderOfThisProgram)
     EXPECT_NE(os.GetExecutableFolder()[0], '\0');
 }
 
-TEST(PlatformSDLSetup, CreatesTheOsAndTimeServices)
+TEST(PlatformSDLSetup, CreatesTheServicesThatExist)
 {
     setenv("SDL_VIDEODRIVER", "dummy", 0);
     Platform_SDL_Setup("-window", 626, 596);
@@ -357,7 +332,9 @@ TEST(PlatformSDLSetup, CreatesTheOsAndTimeServices)
     EXPECT_STREQ(os->GetCommandLineString(), "-window");
     ASSERT_NE(Platform::GetPlatform_Time(), nullptr);
     EXPECT_LT(Platform::GetPlatform_Time()->GetTime(), 5.0f);
-    EXPECT_EQ(Platform::GetPlatform_Screen(), nullptr);
+    EXPECT_NE(Platform::GetPlatform_Input(), nullptr);
+    EXPECT_NE(Platform::GetPlatform_Screen(), nullptr);
+    EXPECT_NE(Platform::GetPlatform_FileSystem(), nullptr);
     EXPECT_EQ(Platform::GetPlatform_3D(), nullptr);
     Platform::Shutdown();
     EXPECT_EQ(Platform::GetPlatform_OS(), nullptr);

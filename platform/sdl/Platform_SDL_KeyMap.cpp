@@ -118,7 +118,7 @@ constexpr KeyTable kKeyTable = BuildKeyTable();
 
 int Platform_SDL_KeyMap::ToVirtualKey(SDL_Scancode scancode)
 {
-    if (scancode < 0 || scancode >= SDL_NUM_SCANCODES)
+    if (static_cast<unsigned>(scancode) >= SDL_NUM_SCANCODES)
         return 0;
     return kKeyTable[scancode];
 }

@@ -172,8 +172,10 @@ Platform_SDL_OS::Platform_SDL_OS(const char* commandLine)
     }
     executableFolder_ = ReadExecutableFolder();
 
-    if (SDL_Init(SDL_INIT_VIDEO) != 0)
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+        OutputDebugText("SDL_Init failed: %s\n", SDL_GetError());
         SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Error", "Failed to register window class.", nullptr);
+    }
     window_ = SDL_CreateWindow(kDefaultTitle, 0, 0, 320, 200, SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
     // Typed characters arrive only while text input is on.
     SDL_StartTextInput();

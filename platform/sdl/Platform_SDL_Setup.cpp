@@ -4,16 +4,21 @@
 
 #include "platform/Platform.h"
 #include "platform/PlatformSetup.h"
+#include "platform/posix/Platform_Posix_FileSystem.h"
 #include "platform/posix/Platform_Posix_Time.h"
+#include "platform/sdl/Platform_SDL_Input.h"
 #include "platform/sdl/Platform_SDL_OS.h"
+#include "platform/sdl/Platform_SDL_Screen.h"
 
 // A failed allocation hands null to the registry, which leaves the slot empty.
 void Platform_SDL_Setup(const char* commandLine, int screenWidth, int screenHeight)
 {
-    (void)screenWidth;
-    (void)screenHeight;
-    Platform::SetPlatform_OS(new (std::nothrow) Platform_SDL_OS(commandLine));
+    Platform_SDL_OS* os = new (std::nothrow) Platform_SDL_OS(commandLine);
+    Platform::SetPlatform_OS(os);
     Platform::SetPlatform_Time(new (std::nothrow) Platform_Posix_Time);
+    Platform::SetPlatform_Input(new (std::nothrow) Platform_SDL_Input(os));
+    Platform::SetPlatform_Screen(new (std::nothrow) Platform_SDL_Screen(os, screenWidth, screenHeight));
+    Platform::SetPlatform_FileSystem(new (std::nothrow) Platform_Posix_FileSystem);
 }
 
 void PlatformSetup(const char* commandLine, int screenWidth, int screenHeight)
