@@ -6,6 +6,11 @@
 #include "platform/Platform_OS.h"
 #include "platform/Platform_Screen.h"
 #include "render/Bitmap_16bit.h"
+#include "render/ImageFormat.h"
+#include "render/ImageFormat_GIF.h"
+#include "render/ImageFormat_JPG.h"
+#include "render/ImageFormat_PNG.h"
+#include "render/ImageFormat_TGA.h"
 
 namespace {
 constexpr int kKeyEnter = 13;
@@ -16,6 +21,11 @@ Application::Application(const char* windowTitle)
 {
     if (Platform_OS* os = Platform::GetPlatform_OS())
         os->SetWindowTitle(windowTitle);
+    // Tried in this order; the first whose test accepts a file reads it.
+    ImageFormat::Register(ImageFormat_TGA::Test, ImageFormat_TGA::Create);
+    ImageFormat::Register(ImageFormat_GIF::Test, ImageFormat_GIF::Create);
+    ImageFormat::Register(ImageFormat_JPG::Test, ImageFormat_JPG::Create);
+    ImageFormat::Register(ImageFormat_PNG::Test, ImageFormat_PNG::Create);
 }
 
 Application::~Application()
@@ -50,7 +60,10 @@ uint16_t Application::FadeColor(const GameStateManager& states)
 
 bool Application::Render(float deltaTime, BackBuffer& backBuffer)
 {
-    (void)deltaTime;
+    spriteControllerManager.Update(deltaTime);
+    spriteSystem.Update(deltaTime);
+    spriteSystem.Render(backBuffer.GetBitmap());
+
     // Alt+Enter switches between window and full screen, once per press.
     if (inputManager.IsKeyDown(kKeyAlt) && inputManager.WasKeyPressed(kKeyEnter)) {
         if (Platform_Screen* screen = Platform::GetPlatform_Screen())

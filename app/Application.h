@@ -4,7 +4,10 @@
 
 #include "app/GameStateManager.h"
 #include "app/InputManager.h"
+#include "app/SpriteControllerManager.h"
 #include "assets/ArchiveManager.h"
+#include "assets/ResourceManager.h"
+#include "render/SpriteSystem.h"
 
 class BackBuffer;
 
@@ -32,5 +35,8 @@ private:
     // Constructed in this order, destroyed in reverse.
     ArchiveManager archiveManager;
     InputManager inputManager;
+    SpriteSystem spriteSystem;
+    SpriteControllerManager spriteControllerManager;
+    ResourceManager resourceManager;
     GameStateManager gameStateManager;
 };

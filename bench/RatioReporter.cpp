@@ -37,7 +37,7 @@ void RatioReporter::Finalize()
             continue;
         }
         const double peerRate = rate.peer.empty() ? 0 : RateOf(rate.peer);
-        std::printf("%-24s %10.0f %10.2f ", rate.name.c_str(), rate.pixelsPerSecond / 1e6,
+        std::printf("%-24s %10.0f %10.3g ", rate.name.c_str(), rate.pixelsPerSecond / 1e6,
                     memcpyRate > 0 ? rate.pixelsPerSecond / memcpyRate : 0.0);
         if (peerRate > 0) {
             std::printf("%10.2f  %s\n", rate.pixelsPerSecond / peerRate, rate.peer.c_str());

@@ -4,12 +4,11 @@
 #include "app/Application.h"
 #include "app/BackBuffer.h"
 #include "app/FrameTime.h"
-#include "game/TestPattern.h"
+#include "game/cSpriteTestScene.h"
 #include "platform/Platform.h"
 #include "platform/PlatformMain.h"
 #include "platform/PlatformSetup.h"
 #include "platform/Platform_Screen.h"
-#include "render/Bitmap_16bit.h"
 
 namespace {
 constexpr int kScreenWidth = 626;
@@ -23,17 +22,18 @@ int GameMain(const char* commandLine)
     // Destroyed in reverse: the back buffer, then the application.
     Application application("Wooplume");
     BackBuffer backBuffer(kScreenWidth, kScreenHeight);
-    DrawTestPattern(*backBuffer.GetBitmap());
     if (Platform_Screen* screen = Platform::GetPlatform_Screen()) {
         screen->SetFullscreen(false);
         screen->SetInterpolationMode(true);
     }
     FrameTime frameTime;
+    cSpriteTestScene scene(kScreenWidth, kScreenHeight);
 
     bool running = true;
     while (running) {
         float deltaTime = frameTime.Update();
         application.Update(deltaTime);
+        scene.Update(deltaTime);
         running = application.Render(deltaTime, backBuffer);
     }
     // The platform services are deleted at process exit.

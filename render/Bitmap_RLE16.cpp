@@ -98,23 +98,26 @@ StringId Bitmap_RLE16::GetType() const
     return type;
 }
 
-void Bitmap_RLE16::Blit(int, int, int, int, Bitmap* target, int x, int y, uint16_t, uint8_t, int)
+bool Bitmap_RLE16::PlaceWindow(Bitmap& target, int x, int y, RunWindow& w) const
 {
-    if (!target || !target->GetColorData()) {
-        return;
-    }
     // Clipped to the target although the engine only draws these inside
     // it: a picture placed partly outside must not write outside the plane.
-    RunWindow w;
-    w.color = target->GetColorData();
-    w.pitch = target->GetHPitch();
-    w.originX = int64_t(x) + hOffset - target->GetHOffset();
-    w.originY = int64_t(y) + vOffset - target->GetVOffset();
+    w.color = target.GetColorData();
+    w.alpha = target.GetAlphaData();
+    w.pitch = target.GetHPitch();
+    w.originX = int64_t(x) + hOffset - target.GetHOffset();
+    w.originY = int64_t(y) + vOffset - target.GetVOffset();
     w.left = std::max<int64_t>(w.originX, 0);
     w.top = std::max<int64_t>(w.originY, 0);
     w.right = std::min<int64_t>(w.originX + hPitch, w.pitch);
-    w.bottom = std::min<int64_t>(w.originY + vPitch, target->GetVPitch());
-    if (w.IsEmpty()) {
+    w.bottom = std::min<int64_t>(w.originY + vPitch, target.GetVPitch());
+    return !w.IsEmpty();
+}
+
+void Bitmap_RLE16::Blit(int, int, int, int, Bitmap* target, int x, int y, uint16_t, uint8_t, int)
+{
+    RunWindow w;
+    if (!target || !target->GetColorData() || !PlaceWindow(*target, x, y, w)) {
         return;
     }
     WalkRecords(opaqueRuns, opaqueUsable, 2, hPitch, vPitch, [&](int64_t row, int64_t column, int64_t count, const uint8_t* entries) {
@@ -150,6 +153,35 @@ void Bitmap_RLE16::Blit(int, int, int, int, Bitmap* target, int x, int y, uint16
 void Bitmap_RLE16::Blit(Bitmap* target, int x, int y, uint16_t color, uint8_t alpha, int transformation)
 {
     Blit(0, 0, width - 1, height - 1, target, x, y, color, alpha, transformation);
+}
+
+void Bitmap_RLE16::Decode(Bitmap* target, int x, int y)
+{
+    RunWindow w;
+    if (!target || !PlaceWindow(*target, x, y, w)) {
+        return;
+    }
+    auto decode = [&](int entryBytes, bool translucent) {
+        return [&w, entryBytes, translucent](int64_t row, int64_t column, int64_t count, const uint8_t* entries) {
+            int64_t first = 0;
+            int64_t last = 0;
+            if (!w.Clip(row, column, count, first, last)) {
+                return;
+            }
+            const int64_t rowStart = (w.originY + row) * w.pitch;
+            const uint8_t* entry = entries + entryBytes * (first - w.originX - column);
+            for (int64_t tx = first; tx < last; ++tx, entry += entryBytes) {
+                if (w.color) {
+                    w.color[rowStart + tx] = ColorAt(entry);
+                }
+                if (w.alpha) {
+                    w.alpha[rowStart + tx] = translucent ? entry[2] : 255;
+                }
+            }
+        };
+    };
+    WalkRecords(opaqueRuns, opaqueUsable, 2, hPitch, vPitch, decode(2, false));
+    WalkRecords(alphaRuns, alphaUsable, 3, hPitch, vPitch, decode(3, true));
 }
 
 void Bitmap_RLE16::Save(Asset& asset)

@@ -2,6 +2,8 @@
 
 #include "render/Bitmap.h"
 
+struct RunWindow;
+
 // A 16-bit image kept as records of skipped and literal pixels, split into
 // an opaque and a translucent stream and drawn straight from them, always
 // whole: Blit ignores the region, the tint, the opacity and the
@@ -21,6 +23,12 @@ public:
     void Copy(int, int, int, int, Bitmap*, int, int, uint16_t, int) override {}
     void Copy(Bitmap*, int, int, uint16_t, int) override {}
 
+    // The records written unblended into the target's planes, with the
+    // stored area's top-left at (x + hOffset, y + vOffset): opaque colours
+    // with alpha 255, translucent ones with their own alpha. What no record
+    // covers keeps its value. For tools that show a file's pixels as stored.
+    void Decode(Bitmap* target, int x, int y);
+
     void Save(Asset& asset) override;
     void Load(Asset& asset) override;
     void WriteData(Asset& asset) override;
@@ -28,6 +36,8 @@ public:
 
 private:
     void FreeStreams();
+    // Where the stored area lands in the target's planes; false when nowhere.
+    bool PlaceWindow(Bitmap& target, int x, int y, RunWindow& w) const;
 
     int32_t opaqueSize = 0;
     uint8_t* opaqueRuns = nullptr;

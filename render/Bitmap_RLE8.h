@@ -35,6 +35,13 @@ public:
               int transformation) override;
     void Copy(Bitmap* target, int x, int y, uint16_t color, int transformation) override;
 
+    // The stored area in the logical one. The base's getters answer 0 for
+    // this class: with no planes it must never look like a drawing target.
+    int GetStoredX() const { return hOffset; }
+    int GetStoredY() const { return vOffset; }
+    int GetStoredWidth() const { return hPitch; }
+    int GetStoredHeight() const { return vPitch; }
+
     void Save(Asset& asset) override;
     void Load(Asset& asset) override;
     void WriteData(Asset& asset) override;

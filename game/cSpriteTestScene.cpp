@@ -1,0 +1,74 @@
+#include "game/cSpriteTestScene.h"
+
+#include <cmath>
+
+#include "app/SpriteControllerManager.h"
+#include "app/SpriteController_MoveTo.h"
+#include "app/SpriteController_Shake.h"
+#include "assets/ResourceManager.h"
+#include "game/TestPattern.h"
+#include "render/Transformation.h"
+
+namespace {
+
+const char kDiscFile[] = "Texture/TestDisc.png";
+const char kSpinnerFile[] = "Texture/TestSpinner.gif";
+constexpr float kSpinnerCelsPerSecond = 10;
+constexpr float kDiscRow = 300;
+
+}  // namespace
+
+cSpriteTestScene::cBackground::cBackground(int width, int height) : pattern(width, height)
+{
+    DrawTestPattern(pattern);
+    SetPriority(-1);
+}
+
+void cSpriteTestScene::cBackground::Render(Bitmap* target)
+{
+    pattern.Copy(target, 0, 0, 0xFFFF, Transformation_None);
+}
+
+cSpriteTestScene::cSpriteTestScene(int sceneWidth, int height) : background(sceneWidth, height), width(sceneWidth)
+{
+    Sprite* discs[] = {&disc, &tintedDisc, &rotatedDisc};
+    for (Sprite* sprite : discs) {
+        BitmapStripRef strip;
+        LoadBitmapStrip(kDiscFile, strip, 1, Transformation_None);
+        sprite->SetBitmap(strip);
+        sprite->SetOrigin(48, 48);
+    }
+    disc.SetPosition(120, kDiscRow);
+    tintedDisc.SetPosition(313, kDiscRow);
+    tintedDisc.SetColor(0x07FF);
+    rotatedDisc.SetPosition(506, kDiscRow);
+    rotatedDisc.SetTransformation(Transformation_Rotate90);
+
+    BitmapStripRef cels;
+    LoadBitmapStrip(kSpinnerFile, cels, 1, Transformation_None);
+    spinner.SetBitmap(cels);
+    spinner.SetOrigin(32, 32);
+    spinner.SetPosition(static_cast<float>(sceneWidth) / 2, 440);
+    spinner.SetPriority(1);
+}
+
+void cSpriteTestScene::Update(float deltaTime)
+{
+    float cel = spinner.GetCel() + deltaTime * kSpinnerCelsPerSecond;
+    int cels = spinner.GetBitmap().GetCelCount();
+    spinner.SetCel(cels > 0 ? std::fmod(cel, static_cast<float>(cels)) : 0);
+    if (SpriteControllerManager::GetInstance()->GetRecordCount() == 0)
+        StartMoves();
+}
+
+// The spinner crosses the screen, shakes, and comes back: three controllers
+// chained by triggers, started again when the last has finished.
+void cSpriteTestScene::StartMoves()
+{
+    SpriteControllerManager* controllers = SpriteControllerManager::GetInstance();
+    float y = spinner.GetY();
+    controllers->AddController(&spinner, new SpriteController_MoveTo(static_cast<float>(width) - 80, y, 2.0f), 0.5f,
+                               1, 2);
+    controllers->AddTriggeredController(&spinner, new SpriteController_Shake(6, 3, 12, 0.6f), 2, 3);
+    controllers->AddTriggeredController(&spinner, new SpriteController_MoveTo(80, y, 2.0f), 3, 0);
+}

@@ -1,0 +1,432 @@
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <png.h>
+
+#include "tests/support/ByteWriter.h"
+#include "tests/support/ImageFiles.h"
+#include "tests/support/TempDirectory.h"
+
+namespace {
+
+struct Rgba {
+    int r, g, b, a;
+    bool operator==(const Rgba& o) const { return r == o.r && g == o.g && b == o.b && a == o.a; }
+};
+
+void PrintTo(const Rgba& c, std::ostream* os)
+{
+    *os << "(" << c.r << ", " << c.g << ", " << c.b << ", " << c.a << ")";
+}
+
+// The tool as a user runs it, in the test's directory.
+struct Result {
+    int code = -1;
+    std::string out;
+    std::string err;
+};
+
+class QbbToolTest : public ::testing::Test {
+protected:
+    Result Run(const std::string& arguments)
+    {
+        const std::string command =
+            "cd '" + dir.Root().string() + "' && '" QBBTOOL_PATH "' " + arguments + " 2>stderr.txt";
+        Result result;
+        std::FILE* pipe = popen(command.c_str(), "r");
+        if (!pipe) {
+            return result;
+        }
+        char buffer[4096];
+        size_t got = 0;
+        while ((got = std::fread(buffer, 1, sizeof(buffer), pipe)) > 0) {
+            result.out.append(buffer, got);
+        }
+        const int status = pclose(pipe);
+        result.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        result.err = dir.ReadFile("stderr.txt");
+        return result;
+    }
+
+    // The PNG as libpng reads it back, as RGBA; empty when it cannot.
+    std::vector<Rgba> ReadPng(const std::string& name, int& width, int& height)
+    {
+        png_image image{};
+        image.version = PNG_IMAGE_VERSION;
+        std::vector<Rgba> pixels;
+        if (!png_image_begin_read_from_file(&image, (dir / name).c_str())) {
+            return pixels;
+        }
+        image.format = PNG_FORMAT_RGBA;
+        std::vector<png_byte> bytes(PNG_IMAGE_SIZE(image));
+        if (!png_image_finish_read(&image, nullptr, bytes.data(), 0, nullptr)) {
+            return pixels;
+        }
+        width = int(image.width);
+        height = int(image.height);
+        for (size_t i = 0; i + 3 < bytes.size(); i += 4) {
+            pixels.push_back({bytes[i], bytes[i + 1], bytes[i + 2], bytes[i + 3]});
+        }
+        return pixels;
+    }
+
+    static int Lines(const std::string& text)
+    {
+        int lines = 0;
+        for (char c : text) {
+            lines += c == '\n';
+        }
+        return lines;
+    }
+
+    TempDirectory dir;
+};
+
+// Frame files in each class's layout.
+std::string File(const char* tag, int32_t frames, const std::string& sections)
+{
+    return ByteWriter().Text(tag).Int32(0).Int32(frames).bytes + sections;
+}
+
+std::string Opaque16(int32_t width, int32_t height, std::initializer_list<uint16_t> colors)
+{
+    ByteWriter section;
+    section.Int32(width).Int32(height);
+    for (uint16_t color : colors) {
+        section.UInt16(color);
+    }
+    return section.bytes;
+}
+
+// 4 x 1 logical, 3 x 1 stored from column 1, palette red, green, blue.
+// Opaque: red, no pixel (index 255), green; translucent: blue at 128 over
+// the middle pixel. Column 0 no run covers.
+std::string RunLength8()
+{
+    ByteWriter section;
+    section.UInt16(4).UInt16(1).UInt16(3).UInt16(1).Byte(3).UInt16(0xF800).UInt16(0x07E0).UInt16(0x001F).Byte(1);
+    const std::string opaque("\x83\x00\xFF\x01", 4);
+    const std::string translucent = std::string("\x01\x00\x00\x01\x80\x02\x01\x00\x00", 9);
+    section.Int32(int32_t(opaque.size())).Text(opaque).Int32(int32_t(translucent.size())).Text(translucent);
+    section.UInt16(1).UInt16(0);
+    return section.bytes;
+}
+
+// 3 x 3 logical, 2 x 2 stored at (1, 1). Opaque records put white at stored
+// (0, 0) and red at (1, 1); a translucent one puts green at alpha 100 on
+// (1, 0); stored (0, 1) no record covers.
+std::string RunLength16()
+{
+    ByteWriter opaque;
+    opaque.UInt16(0).UInt16(1).UInt16(0xFFFF).UInt16(2).UInt16(1).UInt16(0xF800);
+    ByteWriter translucent;
+    translucent.UInt16(1).UInt16(1).UInt16(0x07E0).Byte(100);
+    ByteWriter section;
+    section.Int32(3).Int32(3).Int32(2).Int32(2);
+    section.Int32(int32_t(opaque.bytes.size())).Text(opaque.bytes);
+    section.Int32(int32_t(translucent.bytes.size())).Text(translucent.bytes);
+    section.Int32(1).Int32(1);
+    return section.bytes;
+}
+
+const Rgba kClear{0, 0, 0, 0};
+
+TEST_F(QbbToolTest, ToPngWritesEachClassesLogicalPixels)
+{
+    const struct {
+        const char* name;
+        std::string file;
+        std::vector<Rgba> pixels;
+    } cases[] = {
+        // Channels widened by repeating their top bits.
+        {"opaque.qbb", File("QBB16BIT", 1, Opaque16(2, 2, {0xF800, 0x07E0, 0x0841, 0x8410})),
+         {{255, 0, 0, 255}, {0, 255, 0, 255}, {8, 8, 8, 255}, {132, 130, 132, 255}}},
+        {"alpha.qbb", File("QBB16BAL", 1, Opaque16(2, 1, {0xFFFF, 0x001F}) + "\x80\x01"),
+         {{255, 255, 255, 128}, {0, 0, 255, 1}}},
+        // Stored 1 x 1 at (1, 0) of 3 x 1.
+        {"crop.qbb",
+         File("QBB16BAC", 1, ByteWriter().Int32(3).Int32(1).Int32(1).Int32(0).Int32(1).Int32(1).UInt16(0x07E0).Byte(200).bytes),
+         {kClear, {0, 255, 0, 200}, kClear}},
+        // Alpha only: white, as it draws untinted.
+        {"mask.qbb", File("QBBALPHA", 1, ByteWriter().Int32(2).Int32(1).Byte(0).Byte(77).bytes),
+         {{255, 255, 255, 0}, {255, 255, 255, 77}}},
+        {"runs8.rle", File("QBBRLE8B", 1, RunLength8()),
+         {kClear, {255, 0, 0, 255}, {0, 0, 255, 128}, {0, 255, 0, 255}}},
+        {"runs16.rle", File("QBBRLE16", 1, RunLength16()),
+         {kClear, kClear, kClear, kClear, {255, 255, 255, 255}, {0, 255, 0, 100}, kClear, kClear, {255, 0, 0, 255}}},
+    };
+    for (const auto& c : cases) {
+        dir.WriteFile(c.name, c.file);
+        const Result written = Run(std::string("topng ") + c.name + " out.png");
+        ASSERT_EQ(written.code, 0) << c.name << ": " << written.err;
+        EXPECT_EQ(written.out, "");
+        int width = 0;
+        int height = 0;
+        EXPECT_EQ(ReadPng("out.png", width, height), c.pixels) << c.name;
+    }
+}
+
+TEST_F(QbbToolTest, ToPngTakesTheFrameAsked)
+{
+    dir.WriteFile("Frames.qbb", File("QBB16BIT", 3, Opaque16(1, 1, {1}) + Opaque16(2, 1, {0xFFFF, 0}) + Opaque16(1, 1, {3})));
+    const Result result = Run("topng Frames.qbb second.png --frame 1 --cels 4 --transformation 1");
+    ASSERT_EQ(result.code, 0) << result.err;
+    int width = 0;
+    int height = 0;
+    // Cels and transformation are for imported images only.
+    EXPECT_EQ(ReadPng("second.png", width, height), (std::vector<Rgba>{{255, 255, 255, 255}, {0, 0, 0, 255}}));
+    EXPECT_EQ(width, 2);
+    EXPECT_EQ(height, 1);
+}
+
+TEST_F(QbbToolTest, InfoTellsTheReadingAndEachFrame)
+{
+    dir.WriteFile("Frames.qbb", File("QBB16BIT", 2, Opaque16(1, 1, {1}) + Opaque16(2, 3, {0, 0, 0, 0, 0, 0})));
+    dir.WriteFile("runs.RLE", File("QBBRLE8B", 1, RunLength8()));
+    dir.WriteFile("crop.gam", File("QBB16BAC", 1, ByteWriter().Int32(30).Int32(20).Int32(4).Int32(5).Int32(0).Int32(0).bytes));
+    const Result result = Run("info Frames.qbb runs.RLE crop.gam");
+    ASSERT_EQ(result.code, 0) << result.err;
+    EXPECT_EQ(result.out,
+              "Frames.qbb: engine bitmap file, 2 frames\n"
+              "  frame 0: Bitmap_16bit, 1 x 1, stored 1 x 1 at (0, 0)\n"
+              "  frame 1: Bitmap_16bit, 2 x 3, stored 2 x 3 at (0, 0)\n"
+              "runs.RLE: engine bitmap file, 1 frame\n"
+              "  frame 0: Bitmap_RLE8, 4 x 1, stored 3 x 1 at (1, 0)\n"
+              "crop.gam: engine bitmap file, 1 frame\n"
+              "  frame 0: Bitmap_16bitAlphaCrop, 30 x 20, stored 0 x 0 at (4, 5)\n");
+    EXPECT_EQ(result.err, "");
+}
+
+TEST_F(QbbToolTest, UnreadableInputGivesOneLineAndExitCode1)
+{
+    dir.WriteFile("Frames.qbb", File("QBB16BIT", 2, Opaque16(1, 1, {1}) + Opaque16(1, 1, {2})));
+    dir.WriteFile("junk.qbb", "not a bitmap file at all");
+    dir.WriteFile("empty.qbb", "");
+    const char* commands[] = {
+        "info missing.qbb",
+        "info junk.qbb",
+        "info empty.qbb",
+        "topng missing.qbb out.png",
+        "topng junk.qbb out.png",
+        "topng Frames.qbb out.png --frame 2",
+        "topng Frames.qbb no/such/folder/out.png",
+    };
+    for (const char* command : commands) {
+        const Result result = Run(command);
+        EXPECT_EQ(result.code, 1) << command;
+        EXPECT_EQ(Lines(result.err), 1) << command << ": " << result.err;
+        EXPECT_EQ(result.err.rfind("qbbtool: ", 0), 0u) << command << ": " << result.err;
+        EXPECT_FALSE(dir.Exists("out.png")) << command;
+    }
+}
+
+// The readable files are still shown; the exit code tells of the other.
+TEST_F(QbbToolTest, InfoGoesOnPastAnUnreadableFile)
+{
+    dir.WriteFile("good.qbb", File("QBB16BIT", 1, Opaque16(1, 1, {1})));
+    const Result result = Run("info missing.qbb good.qbb");
+    EXPECT_EQ(result.code, 1);
+    EXPECT_EQ(result.out, "good.qbb: engine bitmap file, 1 frame\n  frame 0: Bitmap_16bit, 1 x 1, stored 1 x 1 at (0, 0)\n");
+    EXPECT_NE(result.err.find("missing.qbb"), std::string::npos);
+}
+
+TEST_F(QbbToolTest, WrongUsageGivesTheUsageAndExitCode2)
+{
+    dir.WriteFile("good.qbb", File("QBB16BIT", 1, Opaque16(1, 1, {1})));
+    const char* commands[] = {
+        "",
+        "info",
+        "topng good.qbb",
+        "show good.qbb",
+        "topng good.qbb out.png --frame",
+        "topng good.qbb out.png --frame -1",
+        "topng good.qbb out.png --frame x",
+        "topng good.qbb out.png --frame 1x",
+        "topng good.qbb out.png --cels 0",
+        "topng good.qbb out.png --transformation 6",
+        "topng good.qbb out.png --scale 2",
+    };
+    for (const char* command : commands) {
+        const Result result = Run(command);
+        EXPECT_EQ(result.code, 2) << command;
+        EXPECT_EQ(result.err.rfind("usage: qbbtool info FILE...\n", 0), 0u) << command << ": " << result.err;
+        EXPECT_FALSE(dir.Exists("out.png")) << command;
+    }
+    const Result help = Run("--help");
+    EXPECT_EQ(help.code, 0);
+    EXPECT_EQ(help.out.rfind("usage: qbbtool", 0), 0u);
+}
+
+// An image as ImageMagick decodes it (the fixtures' reference), cut into
+// cels stacked top to bottom.
+struct Reference {
+    Reference(const std::string& name, int imageWidth, int celHeight)
+        : bytes(ImageFiles::Read("reference/" + name + ".rgba")), width(imageWidth), height(celHeight)
+    {
+    }
+
+    Rgba At(int x, int y, int cel = 0) const
+    {
+        const size_t i = (size_t(cel) * size_t(height) * size_t(width) + size_t(y) * size_t(width) + size_t(x)) * 4;
+        return {uint8_t(bytes[i]), uint8_t(bytes[i + 1]), uint8_t(bytes[i + 2]), uint8_t(bytes[i + 3])};
+    }
+
+    // What the tool writes for an imported pixel: each channel cut to RGB565
+    // and widened back, alpha as it is.
+    static Rgba ThroughRgb565(Rgba c)
+    {
+        const int r5 = c.r >> 3;
+        const int g6 = c.g >> 2;
+        const int b5 = c.b >> 3;
+        return {(r5 << 3) | (r5 >> 2), (g6 << 2) | (g6 >> 4), (b5 << 3) | (b5 >> 2), c.a};
+    }
+
+    std::string bytes;
+    int width;
+    int height;
+};
+
+// Transparent pixels are compared by alpha alone: whether their colour
+// survives depends on the crop.
+void ExpectSamePixels(const std::vector<Rgba>& written, int width, int height,
+                      const std::function<Rgba(int, int)>& expected, const std::string& what)
+{
+    ASSERT_EQ(written.size(), size_t(width) * size_t(height)) << what;
+    int wrong = 0;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const Rgba want = Reference::ThroughRgb565(expected(x, y));
+            const Rgba got = written[size_t(y) * size_t(width) + size_t(x)];
+            if (want.a == 0 ? got.a != 0 : !(got == want)) {
+                if (++wrong <= 3) {
+                    ADD_FAILURE() << what << " at " << x << ", " << y << ": " << testing::PrintToString(got)
+                                  << " instead of " << testing::PrintToString(want);
+                }
+            }
+        }
+    }
+    EXPECT_EQ(wrong, 0) << what;
+}
+
+TEST_F(QbbToolTest, ToPngWritesAnImportedImageAsTheEngineHoldsIt)
+{
+    const struct {
+        const char* file;
+        int width, height;
+    } cases[] = {
+        {"png/rgba8.png", 23, 17},      {"png/palette_trns.png", 23, 17}, {"png/rgb16.png", 23, 17},
+        {"jpg/photo.jpg", 32, 24},      {"tga/type1_map32_alpha.tga", 0, 0},
+    };
+    for (const auto& c : cases) {
+        const std::string name = std::string(c.file).substr(std::string(c.file).find('/') + 1);
+        dir.WriteFile(name, ImageFiles::Read(c.file));
+        const Result result = Run("topng " + name + " out.png");
+        ASSERT_EQ(result.code, 0) << c.file << ": " << result.err;
+        int width = 0;
+        int height = 0;
+        const std::vector<Rgba> written = ReadPng("out.png", width, height);
+        if (c.width > 0) {
+            EXPECT_EQ(width, c.width) << c.file;
+            EXPECT_EQ(height, c.height) << c.file;
+        }
+        const Reference reference(name, width, height);
+        ExpectSamePixels(written, width, height, [&](int x, int y) { return reference.At(x, y); }, c.file);
+    }
+}
+
+TEST_F(QbbToolTest, ToPngTurnsAndCutsAnImportedImageAsLoadingDoes)
+{
+    dir.WriteFile("shapes.png", ImageFiles::Read("png/rgba8.png"));
+    const Reference reference("rgba8.png", 23, 17);
+    const int W = 23;
+    const int H = 17;
+    // The stored pixel each logical one of a turned image shows.
+    const struct {
+        int transformation;
+        int width, height;
+        std::function<Rgba(int, int)> source;
+    } cases[] = {
+        {0, W, H, [&](int x, int y) { return reference.At(x, y); }},
+        {1, H, W, [&](int x, int y) { return reference.At(y, H - 1 - x); }},
+        {2, W, H, [&](int x, int y) { return reference.At(W - 1 - x, H - 1 - y); }},
+        {3, H, W, [&](int x, int y) { return reference.At(W - 1 - y, x); }},
+        {4, W, H, [&](int x, int y) { return reference.At(W - 1 - x, y); }},
+        {5, W, H, [&](int x, int y) { return reference.At(x, H - 1 - y); }},
+    };
+    for (const auto& c : cases) {
+        const Result result = Run("topng shapes.png out.png --transformation " + std::to_string(c.transformation));
+        ASSERT_EQ(result.code, 0) << result.err;
+        int width = 0;
+        int height = 0;
+        const std::vector<Rgba> written = ReadPng("out.png", width, height);
+        EXPECT_EQ(width, c.width);
+        EXPECT_EQ(height, c.height);
+        ExpectSamePixels(written, c.width, c.height, c.source, "transformation " + std::to_string(c.transformation));
+    }
+
+    // Two cels of 8 rows; the seventeenth row belongs to none.
+    const Result cut = Run("topng shapes.png out.png --cels 2 --frame 1");
+    ASSERT_EQ(cut.code, 0) << cut.err;
+    int width = 0;
+    int height = 0;
+    const std::vector<Rgba> written = ReadPng("out.png", width, height);
+    EXPECT_EQ(height, 8);
+    ExpectSamePixels(written, W, 8, [&](int x, int y) { return reference.At(x, y + 8); }, "cel 1 of 2");
+    EXPECT_EQ(Run("topng shapes.png out.png --cels 2 --frame 2").code, 1);
+}
+
+TEST_F(QbbToolTest, AGifAnimationGivesOneFramePerCel)
+{
+    dir.WriteFile("anim.gif", ImageFiles::Read("gif/anim.gif"));
+    const Reference reference("anim.gif", 20, 14);
+    std::string expectedInfo = "anim.gif: imported image, 4 frames\n";
+    for (int cel = 0; cel < 4; ++cel) {
+        const Result result = Run("topng anim.gif out.png --frame " + std::to_string(cel));
+        ASSERT_EQ(result.code, 0) << result.err;
+        int width = 0;
+        int height = 0;
+        const std::vector<Rgba> written = ReadPng("out.png", width, height);
+        ExpectSamePixels(written, 20, 14, [&](int x, int y) { return reference.At(x, y, cel); },
+                         "frame " + std::to_string(cel));
+        // The stored area is the box of the cel's visible pixels.
+        int left = 20, top = 14, right = -1, bottom = -1;
+        for (int y = 0; y < 14; ++y) {
+            for (int x = 0; x < 20; ++x) {
+                if (reference.At(x, y, cel).a != 0) {
+                    left = std::min(left, x);
+                    top = std::min(top, y);
+                    right = std::max(right, x);
+                    bottom = std::max(bottom, y);
+                }
+            }
+        }
+        expectedInfo += "  frame " + std::to_string(cel) + ": Bitmap_16bitAlphaCrop, 20 x 14, stored " +
+                        std::to_string(right - left + 1) + " x " + std::to_string(bottom - top + 1) + " at (" +
+                        std::to_string(left) + ", " + std::to_string(top) + ")\n";
+    }
+    const Result info = Run("info anim.gif");
+    EXPECT_EQ(info.code, 0) << info.err;
+    EXPECT_EQ(info.out, expectedInfo);
+}
+
+TEST_F(QbbToolTest, AnImageNoDecoderTakesOrOneNamedAsABitmapFileIsUnreadable)
+{
+    dir.WriteFile("junk.png", "\x89PNG but not really");
+    dir.WriteFile("anim.gam", ImageFiles::Read("gif/anim.gif"));
+    dir.WriteFile("empty.gif", "");
+    for (const char* command : {"info junk.png", "topng junk.png out.png", "info anim.gam", "topng empty.gif out.png"}) {
+        const Result result = Run(command);
+        EXPECT_EQ(result.code, 1) << command;
+        EXPECT_EQ(Lines(result.err), 1) << command << ": " << result.err;
+        EXPECT_FALSE(dir.Exists("out.png")) << command;
+    }
+}
+
+} // namespace

@@ -1,0 +1,206 @@
+#include "tools/QbbTool.h"
+
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "assets/Asset.h"
+#include "assets/Filename.h"
+#include "assets/ResourceManager.h"
+#include "render/Bitmap.h"
+#include "render/Bitmap_RLE8.h"
+#include "tools/PngWriter.h"
+#include "tools/RgbaFrame.h"
+
+namespace {
+
+const char kUsage[] =
+    "usage: qbbtool info FILE...\n"
+    "       qbbtool topng FILE OUT.png [--frame N] [--cels N] [--transformation T]\n"
+    "\n"
+    "Shows what the engine makes of a file, loaded as the engine loads it: names\n"
+    "ending in qbb, rle or abm (longer than 3 characters) or in bm or am are\n"
+    "engine bitmap files; every other file is imported as an image.\n"
+    "\n"
+    "  info   per file: engine bitmap file or imported image, the number of\n"
+    "         frames, and per frame its class, logical size and stored area.\n"
+    "  topng  writes one frame's logical pixels as an RGBA PNG.\n"
+    "         --frame N           the frame, from 0 (default 0)\n"
+    "         --cels N            an imported image cut into N cels stacked\n"
+    "                             top to bottom (default 1: its own frames)\n"
+    "         --transformation T  an imported image turned: 0 none, 1, 2, 3\n"
+    "                             by 90, 180, 270 degrees clockwise, 4 mirrored\n"
+    "                             left to right, 5 top to bottom (default 0)\n"
+    "         Engine bitmap files ignore --cels and --transformation.\n"
+    "\n"
+    "Exit codes: 0 done, 1 unreadable input or unwritable output, 2 wrong usage.\n";
+
+constexpr int kMaxCels = 65535;
+
+// A whole decimal number within [low, high], nothing else.
+bool ParseNumber(const char* text, int low, int high, int& value)
+{
+    if (!text || !*text) {
+        return false;
+    }
+    char* end = nullptr;
+    const long parsed = std::strtol(text, &end, 10);
+    if (*end != 0 || parsed < low || parsed > high) {
+        return false;
+    }
+    value = int(parsed);
+    return true;
+}
+
+// The stored area: its place and size in the logical area.
+struct StoredArea {
+    int x;
+    int y;
+    int width;
+    int height;
+};
+
+StoredArea GetStoredArea(Bitmap& frame)
+{
+    static const StringId rle8("Bitmap_RLE8");
+    if (frame.GetType() == rle8) {
+        const Bitmap_RLE8& runs = static_cast<Bitmap_RLE8&>(frame);
+        return {runs.GetStoredX(), runs.GetStoredY(), runs.GetStoredWidth(), runs.GetStoredHeight()};
+    }
+    return {frame.GetHOffset(), frame.GetVOffset(), frame.GetHPitch(), frame.GetVPitch()};
+}
+
+// Releases the handle when the command is done with it.
+class HeldStrip {
+public:
+    HeldStrip() = default;
+    ~HeldStrip() { ReleaseBitmapStrip(handle); }
+    HeldStrip(const HeldStrip&) = delete;
+    HeldStrip& operator=(const HeldStrip&) = delete;
+
+    BitmapStripRef handle;
+};
+
+} // namespace
+
+int QbbTool::Usage()
+{
+    std::fputs(kUsage, err);
+    return ExitUsage;
+}
+
+int QbbTool::Run(int argc, const char* const* argv)
+{
+    if (argc >= 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
+        std::fputs(kUsage, out);
+        return ExitDone;
+    }
+    if (argc >= 3 && std::strcmp(argv[1], "info") == 0) {
+        return Info(argc - 2, argv + 2);
+    }
+    if (argc >= 4 && std::strcmp(argv[1], "topng") == 0) {
+        return ToPng(argc - 2, argv + 2);
+    }
+    return Usage();
+}
+
+bool QbbTool::Load(const char* path, int celCount, Transformation transformation, BitmapStripRef& strip)
+{
+    // Opened once first: the engine makes an empty strip of a missing file,
+    // which says nothing about why.
+    Asset probe{Filename(path)};
+    if (!probe.Open()) {
+        std::fprintf(err, "qbbtool: %s: cannot open the file\n", path);
+        return false;
+    }
+    probe.Close();
+
+    LoadBitmapStrip(path, strip, celCount, transformation);
+    const bool bitmapFile = ResourceManager::IsBitmapFileName(Filename(path).GetString());
+    bool anyPixels = false;
+    for (int i = 0; i < strip.GetCelCount(); ++i) {
+        Bitmap* frame = strip.GetCel(i);
+        anyPixels = anyPixels || (frame->GetWidth(Transformation_None) > 0 && frame->GetHeight(Transformation_None) > 0);
+    }
+    if (bitmapFile && strip.GetCelCount() == 0) {
+        std::fprintf(err, "qbbtool: %s: not an engine bitmap file the engine can read\n", path);
+        return false;
+    }
+    if (!bitmapFile && !anyPixels) {
+        std::fprintf(err, "qbbtool: %s: no image format reads this file\n", path);
+        return false;
+    }
+    return true;
+}
+
+int QbbTool::Info(int fileCount, const char* const* files)
+{
+    int result = ExitDone;
+    for (int f = 0; f < fileCount; ++f) {
+        const char* path = files[f];
+        HeldStrip strip;
+        if (!Load(path, 1, Transformation_None, strip.handle)) {
+            result = ExitUnreadable;
+            continue;
+        }
+        const int frames = strip.handle.GetCelCount();
+        const bool bitmapFile = ResourceManager::IsBitmapFileName(Filename(path).GetString());
+        std::fprintf(out, "%s: %s, %d frame%s\n", path, bitmapFile ? "engine bitmap file" : "imported image",
+                     frames, frames == 1 ? "" : "s");
+        for (int i = 0; i < frames; ++i) {
+            Bitmap* frame = strip.handle.GetCel(i);
+            const StoredArea stored = GetStoredArea(*frame);
+            std::fprintf(out, "  frame %d: %s, %d x %d, stored %d x %d at (%d, %d)\n", i,
+                         frame->GetType().GetString(), frame->GetWidth(Transformation_None),
+                         frame->GetHeight(Transformation_None), stored.width, stored.height, stored.x, stored.y);
+        }
+    }
+    return result;
+}
+
+int QbbTool::ToPng(int argc, const char* const* argv)
+{
+    const char* path = argv[0];
+    const char* output = argv[1];
+    int frameIndex = 0;
+    int celCount = 1;
+    int transformation = Transformation_None;
+    for (int i = 2; i < argc; i += 2) {
+        const char* option = argv[i];
+        const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
+        bool good = false;
+        if (std::strcmp(option, "--frame") == 0) {
+            good = ParseNumber(value, 0, INT_MAX, frameIndex);
+        } else if (std::strcmp(option, "--cels") == 0) {
+            good = ParseNumber(value, 1, kMaxCels, celCount);
+        } else if (std::strcmp(option, "--transformation") == 0) {
+            good = ParseNumber(value, 0, Transformation_Count - 1, transformation);
+        }
+        if (!good) {
+            return Usage();
+        }
+    }
+
+    HeldStrip strip;
+    if (!Load(path, celCount, Transformation(transformation), strip.handle)) {
+        return ExitUnreadable;
+    }
+    const int frames = strip.handle.GetCelCount();
+    if (frameIndex >= frames) {
+        std::fprintf(err, "qbbtool: %s: no frame %d; the file has %d frame%s\n", path, frameIndex, frames,
+                     frames == 1 ? "" : "s");
+        return ExitUnreadable;
+    }
+    RgbaFrame pixels;
+    if (!pixels.Expand(*strip.handle.GetCel(frameIndex))) {
+        std::fprintf(err, "qbbtool: %s: frame %d has no pixels to write, or too many\n", path, frameIndex);
+        return ExitUnreadable;
+    }
+    std::string error;
+    if (!WritePng(output, pixels.GetWidth(), pixels.GetHeight(), pixels.GetPixels(), error)) {
+        std::fprintf(err, "qbbtool: %s\n", error.c_str());
+        return ExitUnreadable;
+    }
+    return ExitDone;
+}

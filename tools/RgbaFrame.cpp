@@ -1,0 +1,59 @@
+#include "tools/RgbaFrame.h"
+
+#include <cstddef>
+
+#include "render/Bitmap_16bitAlpha.h"
+#include "render/Bitmap_RLE16.h"
+
+namespace {
+
+// Zeroed colour and alpha planes over a whole logical area.
+class ZeroedPlanes : public Bitmap_16bitAlpha {
+public:
+    ZeroedPlanes(int logicalWidth, int logicalHeight)
+    {
+        width = hPitch = logicalWidth;
+        height = vPitch = logicalHeight;
+        AllocatePlanes(true, true);
+    }
+};
+
+} // namespace
+
+bool RgbaFrame::Expand(Bitmap& frame)
+{
+    width = frame.GetWidth(Transformation_None);
+    height = frame.GetHeight(Transformation_None);
+    if (width <= 0 || height <= 0 || int64_t(width) * height > MaxPixels) {
+        return false;
+    }
+    // The frame copied unblended onto zeroed planes of its logical size: a
+    // copy writes each class's colour and alpha as they are, and leaves 0
+    // wherever the frame stores nothing.
+    ZeroedPlanes planes(width, height);
+    if (!planes.GetColorData()) {
+        return false;
+    }
+    static const StringId rle16("Bitmap_RLE16");
+    if (frame.GetType() == rle16) {
+        // Its copy does nothing by design; the decode writes what it holds.
+        static_cast<Bitmap_RLE16&>(frame).Decode(&planes, 0, 0);
+    } else {
+        frame.Copy(&planes, 0, 0, 0xFFFF, Transformation_None);
+    }
+    pixels.resize(size_t(width) * size_t(height) * 4);
+    const uint16_t* colors = planes.GetColorData();
+    const uint8_t* alphas = planes.GetAlphaData();
+    for (size_t i = 0; i < size_t(width) * size_t(height); ++i) {
+        const unsigned c = colors[i];
+        const unsigned r5 = c >> 11;
+        const unsigned g6 = (c >> 5) & 0x3F;
+        const unsigned b5 = c & 0x1F;
+        uint8_t* out = &pixels[i * 4];
+        out[0] = uint8_t((r5 << 3) | (r5 >> 2));
+        out[1] = uint8_t((g6 << 2) | (g6 >> 4));
+        out[2] = uint8_t((b5 << 3) | (b5 >> 2));
+        out[3] = alphas[i];
+    }
+    return true;
+}
