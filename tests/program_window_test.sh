@@ -28,8 +28,9 @@ sleep 1
 
 fail() { echo "FAILED: $*"; cat "$workdir/out.txt"; exit 1; }
 client_size() { xdotool getwindowgeometry "$window" | sed -n 's/.*Geometry: //p'; }
+# Generous: under the sanitisers and a loaded machine a frame can take long.
 wait_size() {
-    for _ in $(seq 30); do [ "$(client_size)" = "$1" ] && return 0; sleep 0.1; done
+    for _ in $(seq 100); do [ "$(client_size)" = "$1" ] && return 0; sleep 0.1; done
     return 1
 }
 
@@ -53,6 +54,7 @@ alt_enter() {
 }
 alt_enter
 wait_size 1280x1024 || fail "Alt+Enter did not switch to full screen: $(client_size)"
+sleep 0.5
 alt_enter
 wait_size 626x596 || fail "Alt+Enter did not switch back: $(client_size)"
 
