@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 // The frame timer: the time step of each frame from the time service.
 class FrameTime {
 public:
@@ -7,11 +9,12 @@ public:
     // not above 0 (a clock that did not move, or no clock) counts as 1/60 s.
     float Update();
 
-    int GetFrameCount() const { return frameCount; }
+    // Wraps round after 2^32 frames.
+    uint32_t GetFrameCount() const { return frameCount; }
 
 private:
     bool started = false;
     float lastTime = 0;
     float deltaTime = 0;
-    int frameCount = 0;
+    uint32_t frameCount = 0;
 };

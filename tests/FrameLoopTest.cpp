@@ -45,7 +45,7 @@ TEST_F(FrameLoopTest, FrameStepIsClampedToASixtiethOutsideItsRange)
         clock->now = frame.now;
         EXPECT_NEAR(frameTime.Update(), frame.step, 1e-6f) << "at " << frame.now;
     }
-    EXPECT_EQ(frameTime.GetFrameCount(), static_cast<int>(std::size(frames)));
+    EXPECT_EQ(frameTime.GetFrameCount(), std::size(frames));
 }
 
 TEST_F(FrameLoopTest, WithoutATimeServiceEveryStepIsASixtieth)
