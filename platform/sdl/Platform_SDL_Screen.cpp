@@ -238,10 +238,7 @@ void Platform_SDL_Screen::SetFullscreen(bool fullscreen)
         return;
     ChangeDepthRaise raise(changeDepth_);
     // The technology leaves full screen as it goes.
-    technology_.reset();
-    if (!fullscreen_)
-        SetWindowSize();
-    SetTechnology(technologyIndex_);
+    RebuildTechnology();
     // As the Windows service does for DirectDraw, whose display mode change
     // can move the window: the window is placed once more.
     if (technologyIndex_ == kSoftware && !fullscreen_)
@@ -254,8 +251,12 @@ void Platform_SDL_Screen::SetSize(int width, int height)
 {
     width_ = width;
     height_ = height;
-    if (!technology_)
-        return;
+    if (technology_)
+        RebuildTechnology();
+}
+
+void Platform_SDL_Screen::RebuildTechnology()
+{
     ChangeDepthRaise raise(changeDepth_);
     technology_.reset();
     if (!fullscreen_)

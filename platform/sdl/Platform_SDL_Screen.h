@@ -54,6 +54,9 @@ private:
     void ReadOptions(const char* commandLine);
     // Places the window centred with a client area of width_ x height_.
     void SetWindowSize();
+    // Replaces the technology for a changed presentation area, placing the
+    // window first when windowed; size events meanwhile are ignored.
+    void RebuildTechnology();
     void FirstPresent();
     void SetTechnology(int number);
     void FallBack();
