@@ -15,7 +15,7 @@
 namespace {
 constexpr int kKeyEnter = 13;
 constexpr int kKeyAlt = 18;
-}  // namespace
+} // namespace
 
 Application::Application(const char* windowTitle)
 {

@@ -14,7 +14,9 @@ void DeleteSlot(ControllerSlot* slot)
 
 } // namespace
 
-ControlledSprite::ControlledSprite(Sprite* controlled) : sprite(controlled) {}
+ControlledSprite::ControlledSprite(Sprite* controlled)
+    : sprite(controlled)
+{ }
 
 ControlledSprite::~ControlledSprite()
 {

@@ -36,9 +36,9 @@ public:
     void AddWaiting(ControllerSlot* slot);
 
     // Accumulated by the controllers in each update; reset at its start.
-    float velocityX = 0;  // pixels per second
+    float velocityX = 0; // pixels per second
     float velocityY = 0;
-    float offsetX = 0;  // pixels, this frame only
+    float offsetX = 0; // pixels, this frame only
     float offsetY = 0;
 
 private:

@@ -19,9 +19,11 @@ void AdvanceFade(bool& fading, float& time, float duration, float deltaTime)
         time = duration;
 }
 
-}  // namespace
+} // namespace
 
-GameStateManager::GameStateManager() : currentStateId("STATE_NOT_SET") {}
+GameStateManager::GameStateManager()
+    : currentStateId("STATE_NOT_SET")
+{ }
 
 GameStateManager::~GameStateManager()
 {

@@ -12,9 +12,12 @@
 
 namespace {
 
-bool IsKeyCode(int key) { return key >= 0 && key < InputManager::kKeyCount; }
+bool IsKeyCode(int key)
+{
+    return key >= 0 && key < InputManager::kKeyCount;
+}
 
-}  // namespace
+} // namespace
 
 InputManager::InputManager()
 {
@@ -58,7 +61,8 @@ void InputManager::Update()
         if (Platform_Screen* screen = Platform::GetPlatform_Screen()) {
             // A button held outside the window is no click of ours; a drag
             // out of the window ends with a release.
-            if (cursorX < 0 || cursorY < 0 || cursorX >= screen->GetWidth() || cursorY >= screen->GetHeight()) {
+            if (cursorX < 0 || cursorY < 0 || cursorX >= screen->GetWidth() ||
+                cursorY >= screen->GetHeight()) {
                 keyStates[1] = 0;
                 keyStates[2] = 0;
             }
@@ -67,7 +71,10 @@ void InputManager::Update()
     }
 }
 
-bool InputManager::IsKeyDown(int key) const { return IsKeyCode(key) && keyStates[key]; }
+bool InputManager::IsKeyDown(int key) const
+{
+    return IsKeyCode(key) && keyStates[key];
+}
 
 bool InputManager::WasKeyPressed(int key) const
 {
@@ -79,16 +86,25 @@ bool InputManager::WasKeyReleased(int key) const
     return IsKeyCode(key) && !keyStates[key] && previousKeyStates[key];
 }
 
-bool InputManager::IsCharDown(int character) const { return charStates[character & 0xFF] != 0; }
+bool InputManager::IsCharDown(int character) const
+{
+    return charStates[character & 0xFF] != 0;
+}
 
 bool InputManager::WasCharPressed(int character) const
 {
     return charStates[character & 0xFF] && !previousCharStates[character & 0xFF];
 }
 
-int InputManager::GetTypedCharacterCount() const { return typedCharacters.GetCount(); }
+int InputManager::GetTypedCharacterCount() const
+{
+    return typedCharacters.GetCount();
+}
 
-unsigned char InputManager::GetTypedCharacter(int index) const { return typedCharacters.Get(index); }
+unsigned char InputManager::GetTypedCharacter(int index) const
+{
+    return typedCharacters.Get(index);
+}
 
 bool InputManager::AddCursor(int id, Bitmap* bitmap, int hotSpotX, int hotSpotY)
 {

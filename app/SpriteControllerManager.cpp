@@ -4,7 +4,9 @@
 #include "app/ControllerSlot.h"
 #include "app/SpriteController.h"
 
-SpriteControllerManager::SpriteControllerManager() : controlledSprites(64) {}
+SpriteControllerManager::SpriteControllerManager()
+    : controlledSprites(64)
+{ }
 
 SpriteControllerManager::~SpriteControllerManager()
 {

@@ -30,7 +30,8 @@ public:
     // next frame, for a delay of 0 or less. When it finishes it starts the
     // sprite's waiting controllers whose id is its triggerId (0 for none).
     // With a null sprite the controller is deleted.
-    void AddController(Sprite* sprite, SpriteController* controller, float delay, int32_t id, int32_t triggerId);
+    void AddController(Sprite* sprite, SpriteController* controller, float delay, int32_t id,
+                       int32_t triggerId);
 
     // Gives the sprite a controller that waits until a running controller
     // whose triggerId is this id finishes; it then starts, and runs from the

@@ -4,9 +4,10 @@
 #include "render/Sprite.h"
 
 SpriteController_MoveTo::SpriteController_MoveTo(float toX, float toY, float seconds)
-    : targetX(toX), targetY(toY), duration(seconds)
-{
-}
+    : targetX(toX)
+    , targetY(toY)
+    , duration(seconds)
+{ }
 
 void SpriteController_MoveTo::Start(ControlledSprite&, Sprite&)
 {

@@ -6,9 +6,11 @@
 
 SpriteController_Shake::SpriteController_Shake(float xAmplitude, float yAmplitude, float swingsPerSecond,
                                                float seconds)
-    : amplitudeX(xAmplitude), amplitudeY(yAmplitude), frequency(swingsPerSecond), duration(seconds)
-{
-}
+    : amplitudeX(xAmplitude)
+    , amplitudeY(yAmplitude)
+    , frequency(swingsPerSecond)
+    , duration(seconds)
+{ }
 
 void SpriteController_Shake::Start(ControlledSprite&, Sprite&)
 {

@@ -32,7 +32,7 @@ constexpr int kMaxPathLength = 1023;
 uint32_t LoadUint32(const uint8_t* bytes)
 {
     return static_cast<uint32_t>(bytes[0]) | static_cast<uint32_t>(bytes[1]) << 8 |
-           static_cast<uint32_t>(bytes[2]) << 16 | static_cast<uint32_t>(bytes[3]) << 24;
+        static_cast<uint32_t>(bytes[2]) << 16 | static_cast<uint32_t>(bytes[3]) << 24;
 }
 
 // The directory's entry count and byte count, or false for a header that
@@ -51,15 +51,17 @@ bool ReadHeader(const uint8_t* header, int archiveSize, int* entryCount, int* di
     return true;
 }
 
-}  // namespace
+} // namespace
 
-Archive::Archive(Platform_FileSystem_File* archiveFile) : file(archiveFile)
+Archive::Archive(Platform_FileSystem_File* archiveFile)
+    : file(archiveFile)
 {
     int size = file->SetPosition(0, 2);
     uint8_t header[kHeaderSize];
     int entryCount = 0;
     int directoryBytes = 0;
-    if (size < kHeaderSize || file->SetPosition(0, 0) != 0 || file->Read(header, kHeaderSize) != kHeaderSize ||
+    if (size < kHeaderSize || file->SetPosition(0, 0) != 0 ||
+        file->Read(header, kHeaderSize) != kHeaderSize ||
         !ReadHeader(header, size, &entryCount, &directoryBytes))
         return;
     // One byte more, so that an empty directory still gets a block.

@@ -43,24 +43,33 @@ int SeekTarget(int64_t position, int64_t size, int offset, int origin)
     return target < 0 || target > INT_MAX ? -1 : static_cast<int>(target);
 }
 
-}  // namespace
+} // namespace
 
-Asset::Asset(const Filename& name) : filename(name)
+Asset::Asset(const Filename& name)
+    : filename(name)
 {
     FindSource();
 }
 
-Asset::Asset(StringId path) : filename(path)
+Asset::Asset(StringId path)
+    : filename(path)
 {
     FindSource();
 }
 
-Asset::Asset(StaticBuffer* buffer) : staticBuffer(buffer) {}
+Asset::Asset(StaticBuffer* buffer)
+    : staticBuffer(buffer)
+{ }
 
-Asset::Asset(DynamicBuffer* buffer) : dynamicBuffer(buffer) {}
+Asset::Asset(DynamicBuffer* buffer)
+    : dynamicBuffer(buffer)
+{ }
 
 Asset::Asset(const Asset& other)
-    : dynamicBuffer(other.dynamicBuffer), staticBuffer(other.staticBuffer), open(other.open), readOnly(other.readOnly)
+    : dynamicBuffer(other.dynamicBuffer)
+    , staticBuffer(other.staticBuffer)
+    , open(other.open)
+    , readOnly(other.readOnly)
 {
     Platform_FileSystem* fileSystem = Platform::GetPlatform_FileSystem();
     if (other.file && fileSystem) {
@@ -74,7 +83,8 @@ Asset::Asset(const Asset& other)
     if (other.archiveFile) {
         archiveFile = new ArchiveFile(*other.archiveFile);
         if (!archiveFile->shared && archiveFile->file) {
-            archiveFile->file = fileSystem ? fileSystem->CreateFileObject(other.archiveFile->file->GetPath()) : nullptr;
+            archiveFile->file =
+                fileSystem ? fileSystem->CreateFileObject(other.archiveFile->file->GetPath()) : nullptr;
             if (archiveFile->file)
                 archiveFile->file->Open();
         }
@@ -211,7 +221,8 @@ int Asset::GetPosition()
 int Asset::SetPosition(int offset, int origin)
 {
     if (archiveFile) {
-        int target = SeekTarget(static_cast<int32_t>(archiveFile->position), archiveFile->size, offset, origin);
+        int target =
+            SeekTarget(static_cast<int32_t>(archiveFile->position), archiveFile->size, offset, origin);
         if (target >= 0)
             archiveFile->position = static_cast<uint32_t>(target);
         return target;
@@ -322,26 +333,92 @@ int Asset::WriteDynamicBuffer(const T* buffer, int count)
     }
 }
 
-int Asset::Read(bool* buffer, int count) { return ReadElements(buffer, count); }
-int Asset::Read(char* buffer, int count) { return ReadElements(buffer, count); }
-int Asset::Read(short* buffer, int count) { return ReadElements(buffer, count); }
-int Asset::Read(int* buffer, int count) { return ReadElements(buffer, count); }
-int Asset::Read(long* buffer, int count) { return ReadElements(buffer, count); }
-int Asset::Read(unsigned char* buffer, int count) { return ReadElements(buffer, count); }
-int Asset::Read(unsigned short* buffer, int count) { return ReadElements(buffer, count); }
-int Asset::Read(unsigned int* buffer, int count) { return ReadElements(buffer, count); }
-int Asset::Read(unsigned long* buffer, int count) { return ReadElements(buffer, count); }
-int Asset::Read(float* buffer, int count) { return ReadElements(buffer, count); }
-int Asset::Read(double* buffer, int count) { return ReadElements(buffer, count); }
+int Asset::Read(bool* buffer, int count)
+{
+    return ReadElements(buffer, count);
+}
+int Asset::Read(char* buffer, int count)
+{
+    return ReadElements(buffer, count);
+}
+int Asset::Read(short* buffer, int count)
+{
+    return ReadElements(buffer, count);
+}
+int Asset::Read(int* buffer, int count)
+{
+    return ReadElements(buffer, count);
+}
+int Asset::Read(long* buffer, int count)
+{
+    return ReadElements(buffer, count);
+}
+int Asset::Read(unsigned char* buffer, int count)
+{
+    return ReadElements(buffer, count);
+}
+int Asset::Read(unsigned short* buffer, int count)
+{
+    return ReadElements(buffer, count);
+}
+int Asset::Read(unsigned int* buffer, int count)
+{
+    return ReadElements(buffer, count);
+}
+int Asset::Read(unsigned long* buffer, int count)
+{
+    return ReadElements(buffer, count);
+}
+int Asset::Read(float* buffer, int count)
+{
+    return ReadElements(buffer, count);
+}
+int Asset::Read(double* buffer, int count)
+{
+    return ReadElements(buffer, count);
+}
 
-int Asset::Write(const bool* buffer, int count) { return WriteElements(buffer, count); }
-int Asset::Write(const char* buffer, int count) { return WriteElements(buffer, count); }
-int Asset::Write(const short* buffer, int count) { return WriteElements(buffer, count); }
-int Asset::Write(const int* buffer, int count) { return WriteElements(buffer, count); }
-int Asset::Write(const long* buffer, int count) { return WriteElements(buffer, count); }
-int Asset::Write(const unsigned char* buffer, int count) { return WriteElements(buffer, count); }
-int Asset::Write(const unsigned short* buffer, int count) { return WriteElements(buffer, count); }
-int Asset::Write(const unsigned int* buffer, int count) { return WriteElements(buffer, count); }
-int Asset::Write(const unsigned long* buffer, int count) { return WriteElements(buffer, count); }
-int Asset::Write(const float* buffer, int count) { return WriteElements(buffer, count); }
-int Asset::Write(const double* buffer, int count) { return WriteElements(buffer, count); }
+int Asset::Write(const bool* buffer, int count)
+{
+    return WriteElements(buffer, count);
+}
+int Asset::Write(const char* buffer, int count)
+{
+    return WriteElements(buffer, count);
+}
+int Asset::Write(const short* buffer, int count)
+{
+    return WriteElements(buffer, count);
+}
+int Asset::Write(const int* buffer, int count)
+{
+    return WriteElements(buffer, count);
+}
+int Asset::Write(const long* buffer, int count)
+{
+    return WriteElements(buffer, count);
+}
+int Asset::Write(const unsigned char* buffer, int count)
+{
+    return WriteElements(buffer, count);
+}
+int Asset::Write(const unsigned short* buffer, int count)
+{
+    return WriteElements(buffer, count);
+}
+int Asset::Write(const unsigned int* buffer, int count)
+{
+    return WriteElements(buffer, count);
+}
+int Asset::Write(const unsigned long* buffer, int count)
+{
+    return WriteElements(buffer, count);
+}
+int Asset::Write(const float* buffer, int count)
+{
+    return WriteElements(buffer, count);
+}
+int Asset::Write(const double* buffer, int count)
+{
+    return WriteElements(buffer, count);
+}

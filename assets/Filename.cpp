@@ -11,9 +11,11 @@ bool IsNormal(const char* path)
     return !StrChr(path, '\\') && path[length - 1] != '/';
 }
 
-}  // namespace
+} // namespace
 
-Filename::Filename(const char* path) : text(NormalizePath(path)) {}
+Filename::Filename(const char* path)
+    : text(NormalizePath(path))
+{ }
 
 Filename::Filename(StringId path)
 {
@@ -29,7 +31,10 @@ Filename::Filename(StringId path)
     }
 }
 
-Filename::Filename(const Filename& other) : text(other.text ? StrDup(other.text) : nullptr), id(other.id) {}
+Filename::Filename(const Filename& other)
+    : text(other.text ? StrDup(other.text) : nullptr)
+    , id(other.id)
+{ }
 
 Filename& Filename::operator=(const Filename& other)
 {

@@ -20,7 +20,9 @@ bool EndsWith(const char* text, size_t length, const char* ending)
 
 } // namespace
 
-ResourceManager::ResourceManager() : strips(64) {}
+ResourceManager::ResourceManager()
+    : strips(64)
+{ }
 
 ResourceManager::~ResourceManager()
 {
@@ -37,8 +39,8 @@ bool ResourceManager::IsBitmapFileName(const char* name)
         return false;
     }
     const size_t length = StrLen(name);
-    if (length > 3 && (EndsWith(name, length, "qbb") || EndsWith(name, length, "rle") ||
-                       EndsWith(name, length, "abm"))) {
+    if (length > 3 &&
+        (EndsWith(name, length, "qbb") || EndsWith(name, length, "rle") || EndsWith(name, length, "abm"))) {
         return true;
     }
     return length > 2 && (EndsWith(name, length, "bm") || EndsWith(name, length, "am"));

@@ -21,27 +21,32 @@ struct BenchPicture {
     static constexpr int height = 596;
 
     std::vector<uint16_t> palette;
-    std::vector<uint8_t> index;  // per pixel
-    std::vector<uint8_t> alpha;  // per pixel
+    std::vector<uint8_t> index; // per pixel
+    std::vector<uint8_t> alpha; // per pixel
 
-    BenchPicture() : palette(200), index(size_t(width) * height), alpha(size_t(width) * height)
+    BenchPicture()
+        : palette(200)
+        , index(size_t(width) * height)
+        , alpha(size_t(width) * height)
     {
         for (int i = 0; i < 200; ++i) {
-            palette[size_t(i)] = uint16_t(((i * 31 / 199) << 11) | ((63 - i * 63 / 199) << 5) | ((i * 7) & 31));
+            palette[size_t(i)] =
+                uint16_t(((i * 31 / 199) << 11) | ((63 - i * 63 / 199) << 5) | ((i * 7) & 31));
         }
         struct Disc {
             double x, y, r;
         };
-        const Disc discs[] = {{120, 140, 150}, {470, 170, 130}, {300, 420, 170}, {560, 520, 110}, {60, 520, 90}};
+        const Disc discs[] = {
+            {120, 140, 150}, {470, 170, 130}, {300, 420, 170}, {560, 520, 110}, {60, 520, 90}};
         for (int y = 0; y < height; ++y) {
             for (int x = 0; x < width; ++x) {
                 double coverage = 0;
                 for (const Disc& d : discs) {
-                    const double edge = d.r - std::hypot(x - d.x, y - d.y);  // soft over 3 pixels
+                    const double edge = d.r - std::hypot(x - d.x, y - d.y); // soft over 3 pixels
                     coverage = std::max(coverage, std::min(1.0, std::max(0.0, edge / 3.0)));
                 }
                 if (coverage == 0 && y > 250 && y < 300) {
-                    coverage = 0.5;  // a translucent band
+                    coverage = 0.5; // a translucent band
                 }
                 const size_t i = size_t(y) * width + size_t(x);
                 alpha[i] = uint8_t(std::lround(coverage * 255));
@@ -114,7 +119,15 @@ inline BenchFile OpaqueFile(const BenchPicture& p)
 inline BenchFile CropFile(const BenchPicture& p)
 {
     BenchFile f;
-    f.Tag("QBB16BAC").Int32(0).Int32(0).Int32(p.width).Int32(p.height).Int32(0).Int32(0).Int32(p.width).Int32(p.height);
+    f.Tag("QBB16BAC")
+        .Int32(0)
+        .Int32(0)
+        .Int32(p.width)
+        .Int32(p.height)
+        .Int32(0)
+        .Int32(0)
+        .Int32(p.width)
+        .Int32(p.height);
     for (size_t i = 0; i < p.index.size(); ++i) {
         f.UInt16(p.Color(i));
     }
@@ -140,7 +153,9 @@ inline BenchFile Rle8File(const BenchPicture& p)
         for (int x = 0; x < p.width;) {
             // Opaque stream: a repeat of one index where it repeats, else a
             // literal; index 255 where the pixel is not opaque.
-            auto opaqueIndex = [&](int at) { return p.alpha[row + size_t(at)] == 255 ? p.index[row + size_t(at)] : 255; };
+            auto opaqueIndex = [&](int at) {
+                return p.alpha[row + size_t(at)] == 255 ? p.index[row + size_t(at)] : 255;
+            };
             int n = 1;
             while (x + n < p.width && n < 127 && opaqueIndex(x + n) == opaqueIndex(x)) {
                 ++n;
@@ -163,7 +178,9 @@ inline BenchFile Rle8File(const BenchPicture& p)
             x += n;
         }
         for (int x = 0; x < p.width;) {
-            auto partial = [&](int at) { return p.alpha[row + size_t(at)] != 255 && p.alpha[row + size_t(at)] != 0; };
+            auto partial = [&](int at) {
+                return p.alpha[row + size_t(at)] != 255 && p.alpha[row + size_t(at)] != 0;
+            };
             int n = 1;
             while (x + n < p.width && n < 127 && partial(x + n) == partial(x)) {
                 ++n;
@@ -202,7 +219,9 @@ inline BenchFile Rle16File(const BenchPicture& p)
         const size_t total = p.index.size();
         size_t at = 0;
         size_t skipFrom = 0;
-        auto wanted = [&](size_t i) { return opaque ? p.alpha[i] == 255 : (p.alpha[i] != 0 && p.alpha[i] != 255); };
+        auto wanted = [&](size_t i) {
+            return opaque ? p.alpha[i] == 255 : (p.alpha[i] != 0 && p.alpha[i] != 255);
+        };
         while (at < total) {
             if (!wanted(at)) {
                 ++at;

@@ -51,10 +51,10 @@ struct Scene {
             argb[i] = a << 24 | r << 16 | g << 8 | b;
         }
         pixmanSource = pixman_image_create_bits(PIXMAN_a8r8g8b8, W, H, argb.data(), W * 4);
-        pixmanOpaque = pixman_image_create_bits(PIXMAN_r5g6b5, W, H,
-                                                reinterpret_cast<uint32_t*>(opaque->GetColorData()), W * 2);
-        pixmanDestination = pixman_image_create_bits(PIXMAN_r5g6b5, W, H,
-                                                     reinterpret_cast<uint32_t*>(pixmanTarget.data()), W * 2);
+        pixmanOpaque = pixman_image_create_bits(
+            PIXMAN_r5g6b5, W, H, reinterpret_cast<uint32_t*>(opaque->GetColorData()), W * 2);
+        pixmanDestination = pixman_image_create_bits(
+            PIXMAN_r5g6b5, W, H, reinterpret_cast<uint32_t*>(pixmanTarget.data()), W * 2);
         CheckSamePicture();
     }
 
@@ -121,7 +121,8 @@ void PixmanCopy(benchmark::State& state)
 {
     Scene& s = TheScene();
     for (auto _ : state) {
-        pixman_image_composite32(PIXMAN_OP_SRC, s.pixmanOpaque, nullptr, s.pixmanDestination, 0, 0, 0, 0, 0, 0, W, H);
+        pixman_image_composite32(
+            PIXMAN_OP_SRC, s.pixmanOpaque, nullptr, s.pixmanDestination, 0, 0, 0, 0, 0, 0, W, H);
         benchmark::ClobberMemory();
     }
     Finish(state, nullptr);
@@ -131,7 +132,8 @@ void PixmanOver(benchmark::State& state)
 {
     Scene& s = TheScene();
     for (auto _ : state) {
-        pixman_image_composite32(PIXMAN_OP_OVER, s.pixmanSource, nullptr, s.pixmanDestination, 0, 0, 0, 0, 0, 0, W, H);
+        pixman_image_composite32(
+            PIXMAN_OP_OVER, s.pixmanSource, nullptr, s.pixmanDestination, 0, 0, 0, 0, 0, 0, W, H);
         benchmark::ClobberMemory();
     }
     Finish(state, nullptr);
@@ -242,7 +244,8 @@ BENCHMARK(RunLength16);
 
 [[gnu::noinline]] void CountedPixmanOver(Scene& s)
 {
-    pixman_image_composite32(PIXMAN_OP_OVER, s.pixmanSource, nullptr, s.pixmanDestination, 0, 0, 0, 0, 0, 0, W, H);
+    pixman_image_composite32(
+        PIXMAN_OP_OVER, s.pixmanSource, nullptr, s.pixmanDestination, 0, 0, 0, 0, 0, 0, W, H);
 }
 
 void CountBlendOnce()

@@ -6,8 +6,8 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cctype>
+#include <chrono>
 #include <cstdio>
 #include <iterator>
 #include <random>
@@ -33,7 +33,10 @@ struct StringIdHasher {
 };
 using StdMap = std::unordered_map<StringId, int, StringIdHasher>;
 
-char FoldCase(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - ('a' - 'A')) : c; }
+char FoldCase(char c)
+{
+    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - ('a' - 'A')) : c;
+}
 
 struct CaseInsensitiveHash {
     size_t operator()(const std::string& text) const { return StringIdHash(text.c_str()); }
@@ -41,8 +44,9 @@ struct CaseInsensitiveHash {
 struct CaseInsensitiveEqual {
     bool operator()(const std::string& a, const std::string& b) const
     {
-        return a.size() == b.size() &&
-               std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return FoldCase(x) == FoldCase(y); });
+        return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+                   return FoldCase(x) == FoldCase(y);
+               });
     }
 };
 using StdSet = std::unordered_set<std::string, CaseInsensitiveHash, CaseInsensitiveEqual>;
@@ -55,8 +59,9 @@ enum NameKind { kNumbered = 0, kWritten = 1 };
 
 std::vector<std::string> MakeTexts(int count, const char* group, int kind)
 {
-    static const char* const syllables[] = {"ka", "lo", "mi", "ru", "te", "vo", "shi", "dan", "pel", "qui",
-                                            "bra", "nox", "fen", "sul", "tor", "wy", "zep", "hal", "gri", "o"};
+    static const char* const syllables[] = {"ka",  "lo",  "mi",  "ru",  "te",  "vo",  "shi",
+                                            "dan", "pel", "qui", "bra", "nox", "fen", "sul",
+                                            "tor", "wy",  "zep", "hal", "gri", "o"};
     static const char* const folders[] = {"Texture", "Sprite", "Font", "State", "Music", "Interface"};
     std::mt19937 random(static_cast<unsigned>(count) * 31u + static_cast<unsigned>(kind));
     std::vector<std::string> texts;
@@ -70,8 +75,13 @@ std::vector<std::string> MakeTexts(int count, const char* group, int kind)
             for (int s = 0; s < 4; ++s)
                 word += syllables[random() % std::size(syllables)];
             // The index keeps the names distinct; it is not their only difference.
-            std::snprintf(text, sizeof(text), "%s/%s/%s%d.png", group, folders[random() % std::size(folders)],
-                          word.c_str(), i);
+            std::snprintf(text,
+                          sizeof(text),
+                          "%s/%s/%s%d.png",
+                          group,
+                          folders[random() % std::size(folders)],
+                          word.c_str(),
+                          i);
         }
         texts.emplace_back(text);
     }
@@ -86,12 +96,17 @@ std::vector<StringId> MakeIds(int count, const char* group, int kind)
     return ids;
 }
 
-double Seconds(Clock::time_point from, Clock::time_point to) { return std::chrono::duration<double>(to - from).count(); }
+double Seconds(Clock::time_point from, Clock::time_point to)
+{
+    return std::chrono::duration<double>(to - from).count();
+}
 
 // Times the two halves of an iteration and reports them as counters.
 class Pair {
 public:
-    explicit Pair(benchmark::State& measured) : state(measured) {}
+    explicit Pair(benchmark::State& measured)
+        : state(measured)
+    { }
 
     void Record(Clock::time_point start, Clock::time_point engineDone, Clock::time_point stdDone)
     {
@@ -227,7 +242,9 @@ void BM_StringIdInternExisting_vs_unordered_set(benchmark::State& state)
         set.insert(text);
     }
     for (std::string& text : texts)
-        std::transform(text.begin(), text.end(), text.begin(), [](char c) { return static_cast<char>(std::tolower(c)); });
+        std::transform(text.begin(), text.end(), text.begin(), [](char c) {
+            return static_cast<char>(std::tolower(c));
+        });
     std::shuffle(texts.begin(), texts.end(), std::mt19937(11));
 
     Pair pair(state);
@@ -247,4 +264,4 @@ BENCHMARK(BM_StringIdInternExisting_vs_unordered_set)
     ->ArgsProduct({{100, 1000, 50000}, {kNumbered, kWritten}})
     ->UseManualTime();
 
-}  // namespace
+} // namespace

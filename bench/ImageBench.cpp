@@ -61,13 +61,22 @@ std::string EncodePng(const BenchPicture& picture)
     std::string out;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png_create_info_struct(png);
-    png_set_write_fn(png, &out,
-                     [](png_structp p, png_bytep data, png_size_t length) {
-                         static_cast<std::string*>(png_get_io_ptr(p))->append(reinterpret_cast<char*>(data), length);
-                     },
-                     nullptr);
-    png_set_IHDR(png, info, W, H, 8, PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_write_fn(
+        png,
+        &out,
+        [](png_structp p, png_bytep data, png_size_t length) {
+            static_cast<std::string*>(png_get_io_ptr(p))->append(reinterpret_cast<char*>(data), length);
+        },
+        nullptr);
+    png_set_IHDR(png,
+                 info,
+                 W,
+                 H,
+                 8,
+                 PNG_COLOR_TYPE_RGB_ALPHA,
+                 PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
     std::vector<png_bytep> rows(H);
     for (int y = 0; y < H; ++y) {
         rows[size_t(y)] = rgba.data() + size_t(y) * W * 4;
@@ -84,12 +93,14 @@ std::string EncodeGif(const BenchPicture& picture)
 {
     std::string out;
     int error = 0;
-    GifFileType* gif = EGifOpen(&out,
-                                [](GifFileType* g, const GifByteType* data, int length) {
-                                    static_cast<std::string*>(g->UserData)->append(reinterpret_cast<const char*>(data), size_t(length));
-                                    return length;
-                                },
-                                &error);
+    GifFileType* gif = EGifOpen(
+        &out,
+        [](GifFileType* g, const GifByteType* data, int length) {
+            static_cast<std::string*>(g->UserData)
+                ->append(reinterpret_cast<const char*>(data), size_t(length));
+            return length;
+        },
+        &error);
     ColorMapObject* colors = GifMakeMapObject(256, nullptr);
     for (int i = 0; i < 256; ++i) {
         const uint16_t c = i < 200 ? picture.palette[size_t(i)] : 0;
@@ -106,8 +117,8 @@ std::string EncodeGif(const BenchPicture& picture)
         for (int y = 0; y < H; ++y) {
             for (int x = 0; x < W; ++x) {
                 const size_t i = size_t(y) * W + size_t(x);
-                row[size_t(x)] = picture.alpha[i] < 128 ? Transparent
-                                                         : GifPixelType((picture.index[i] + f * 3) % 200);
+                row[size_t(x)] =
+                    picture.alpha[i] < 128 ? Transparent : GifPixelType((picture.index[i] + f * 3) % 200);
             }
             EGifPutLine(gif, row.data(), W);
         }
@@ -157,15 +168,16 @@ void DecodeGifGiflib(std::vector<uint32_t>& block)
 {
     MemoryReader reader{&TheFiles().gif};
     int error = 0;
-    GifFileType* gif = DGifOpen(&reader,
-                                [](GifFileType* g, GifByteType* data, int length) {
-                                    MemoryReader* r = static_cast<MemoryReader*>(g->UserData);
-                                    const size_t n = std::min(size_t(length), r->bytes->size() - r->at);
-                                    std::memcpy(data, r->bytes->data() + r->at, n);
-                                    r->at += n;
-                                    return int(n);
-                                },
-                                &error);
+    GifFileType* gif = DGifOpen(
+        &reader,
+        [](GifFileType* g, GifByteType* data, int length) {
+            MemoryReader* r = static_cast<MemoryReader*>(g->UserData);
+            const size_t n = std::min(size_t(length), r->bytes->size() - r->at);
+            std::memcpy(data, r->bytes->data() + r->at, n);
+            r->at += n;
+            return int(n);
+        },
+        &error);
     DGifSlurp(gif);
     const size_t cel = size_t(gif->SWidth) * size_t(gif->SHeight);
     block.assign(cel * size_t(gif->ImageCount), 0);
@@ -182,7 +194,8 @@ void DecodeGifGiflib(std::vector<uint32_t>& block)
         const GifImageDesc& d = image.ImageDesc;
         for (int y = 0; y < d.Height; ++y) {
             const GifByteType* in = image.RasterBits + size_t(y) * size_t(d.Width);
-            uint32_t* out = block.data() + cel * size_t(f) + size_t(d.Top + y) * size_t(gif->SWidth) + size_t(d.Left);
+            uint32_t* out =
+                block.data() + cel * size_t(f) + size_t(d.Top + y) * size_t(gif->SWidth) + size_t(d.Left);
             for (int x = 0; x < d.Width; ++x) {
                 if (in[x] != control.TransparentColor) {
                     out[x] = colors[in[x]];

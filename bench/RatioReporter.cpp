@@ -12,7 +12,8 @@ void RatioReporter::ReportRuns(const std::vector<Run>& runs)
         }
         const bool drawing = run.report_label.rfind("frame", 0) == 0;
         const std::string prefix = drawing ? "frame peer=" : "peer=";
-        const std::string peer = run.report_label.rfind(prefix, 0) == 0 ? run.report_label.substr(prefix.size()) : "";
+        const std::string peer =
+            run.report_label.rfind(prefix, 0) == 0 ? run.report_label.substr(prefix.size()) : "";
         rates.push_back({run.benchmark_name(), peer, items->second.value, drawing});
     }
 }
@@ -37,7 +38,9 @@ void RatioReporter::Finalize()
             continue;
         }
         const double peerRate = rate.peer.empty() ? 0 : RateOf(rate.peer);
-        std::printf("%-24s %10.0f %10.3g ", rate.name.c_str(), rate.pixelsPerSecond / 1e6,
+        std::printf("%-24s %10.0f %10.3g ",
+                    rate.name.c_str(),
+                    rate.pixelsPerSecond / 1e6,
                     memcpyRate > 0 ? rate.pixelsPerSecond / memcpyRate : 0.0);
         if (peerRate > 0) {
             std::printf("%10.2f  %s\n", rate.pixelsPerSecond / peerRate, rate.peer.c_str());
@@ -56,7 +59,11 @@ void RatioReporter::Finalize()
             std::printf("\n%-24s %10s %10s %10s  %s\n", "benchmark", "Mpx/s", "x peer", "time ratio", "peer");
             header = true;
         }
-        std::printf("%-24s %10.0f %10.2f %10.2f  %s\n", rate.name.c_str(), rate.pixelsPerSecond / 1e6,
-                    rate.pixelsPerSecond / peerRate, peerRate / rate.pixelsPerSecond, rate.peer.c_str());
+        std::printf("%-24s %10.0f %10.2f %10.2f  %s\n",
+                    rate.name.c_str(),
+                    rate.pixelsPerSecond / 1e6,
+                    rate.pixelsPerSecond / peerRate,
+                    peerRate / rate.pixelsPerSecond,
+                    rate.peer.c_str());
     }
 }

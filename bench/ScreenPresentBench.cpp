@@ -98,7 +98,9 @@ void BM_Present(benchmark::State& state, const char* commandLine, int technology
     os.reset();
 }
 BENCHMARK_CAPTURE(BM_Present, Renderer, "-window", 0)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(BM_Present, Software, "-window -forceddraw", 1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_Present, Software, "-window -forceddraw", 1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 BENCHMARK_CAPTURE(BM_Present, Surface, "-window -forcegdi", 2)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-}  // namespace
+} // namespace

@@ -40,7 +40,8 @@ std::string DiscFile(int variant)
             const double edge = 31.5 - std::hypot(x - 31.5, y - 31.5);
             const double coverage = edge >= 6 ? 1 : edge <= 0 ? 0 : edge / 6;
             alphas.push_back(uint8_t(std::lround(coverage * 255)));
-            colors.push_back(uint16_t(((x / 2 + variant) & 31) << 11 | ((y + variant * 3) & 63) << 5 | (variant & 31)));
+            colors.push_back(
+                uint16_t(((x / 2 + variant) & 31) << 11 | ((y + variant * 3) & 63) << 5 | (variant & 31)));
         }
     }
     ByteWriter file;
@@ -78,11 +79,14 @@ struct SpriteFrame {
             Asset asset(&buffer);
             AssignBitmapStrip(strips[size_t(v)], BitmapStripRef(LoadBitmapFrames(asset)));
             pixmanPixels.push_back(Premultiplied(*strips[size_t(v)].GetCel(0)));
-            pixmanSources.push_back(pixman_image_create_bits(PIXMAN_a8r8g8b8, kSize, kSize,
-                                                             pixmanPixels.back().data(), kSize * 4));
+            pixmanSources.push_back(pixman_image_create_bits(
+                PIXMAN_a8r8g8b8, kSize, kSize, pixmanPixels.back().data(), kSize * 4));
         }
-        pixmanDestination = pixman_image_create_bits(PIXMAN_r5g6b5, kBackWidth, kBackHeight,
-                                                     reinterpret_cast<uint32_t*>(pixmanTarget.data()), kBackWidth * 2);
+        pixmanDestination = pixman_image_create_bits(PIXMAN_r5g6b5,
+                                                     kBackWidth,
+                                                     kBackHeight,
+                                                     reinterpret_cast<uint32_t*>(pixmanTarget.data()),
+                                                     kBackWidth * 2);
         // A fixed scatter, some sprites reaching over the edges.
         uint32_t seed = 12345;
         auto next = [&seed](int range) {
@@ -92,7 +96,8 @@ struct SpriteFrame {
         for (int i = 0; i < kSpriteCount; ++i) {
             auto sprite = std::make_unique<Sprite>();
             sprite->SetBitmap(strips[size_t(i % 8)]);
-            sprite->SetPosition(float(next(kBackWidth + kSize) - kSize / 2), float(next(kBackHeight + kSize) - kSize / 2));
+            sprite->SetPosition(float(next(kBackWidth + kSize) - kSize / 2),
+                                float(next(kBackHeight + kSize) - kSize / 2));
             sprite->SetPriority(float(i % 5));
             sprites.push_back(std::move(sprite));
         }
@@ -146,8 +151,18 @@ void PixmanSprites(benchmark::State& state)
     for (auto _ : state) {
         for (int i = 0; i < kSpriteCount; ++i) {
             Sprite& sprite = *f.sprites[size_t(i)];
-            pixman_image_composite32(PIXMAN_OP_OVER, f.pixmanSources[size_t(i % 8)], nullptr, f.pixmanDestination, 0,
-                                     0, 0, 0, int(sprite.GetX()), int(sprite.GetY()), kSize, kSize);
+            pixman_image_composite32(PIXMAN_OP_OVER,
+                                     f.pixmanSources[size_t(i % 8)],
+                                     nullptr,
+                                     f.pixmanDestination,
+                                     0,
+                                     0,
+                                     0,
+                                     0,
+                                     int(sprite.GetX()),
+                                     int(sprite.GetY()),
+                                     kSize,
+                                     kSize);
         }
         benchmark::ClobberMemory();
     }

@@ -14,9 +14,9 @@ class Array {
 public:
     explicit Array(int requestedCapacity = 64)
         // A capacity below 1 could never grow by doubling.
-        : initialCapacity(requestedCapacity < 1 ? 1 : requestedCapacity), capacity(initialCapacity)
-    {
-    }
+        : initialCapacity(requestedCapacity < 1 ? 1 : requestedCapacity)
+        , capacity(initialCapacity)
+    { }
 
     ~Array() { delete[] items; }
 

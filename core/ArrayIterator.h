@@ -6,7 +6,9 @@
 template <class T>
 class ArrayIterator {
 public:
-    explicit ArrayIterator(const Array<T>& walked) : array(walked) {}
+    explicit ArrayIterator(const Array<T>& walked)
+        : array(walked)
+    { }
 
     // Finds the first element equal to the value and moves to it; when there
     // is none, answers false and stays where it was.

@@ -18,7 +18,8 @@ void DebugText(const char* format, ...)
     ;
 
 #define QUIBB_FATAL_ERROR(message) FatalError((message), __FILE__, __LINE__)
-#define QUIBB_ASSERT(condition, message)                               \
-    do {                                                               \
-        if (!(condition)) Assert(#condition, (message), __FILE__, __LINE__); \
+#define QUIBB_ASSERT(condition, message)                                                                     \
+    do {                                                                                                     \
+        if (!(condition))                                                                                    \
+            Assert(#condition, (message), __FILE__, __LINE__);                                               \
     } while (0)

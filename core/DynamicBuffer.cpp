@@ -7,9 +7,15 @@
 
 #include "core/Diagnostics.h"
 
-DynamicBuffer::~DynamicBuffer() { std::free(data); }
+DynamicBuffer::~DynamicBuffer()
+{
+    std::free(data);
+}
 
-DynamicBuffer::DynamicBuffer(const DynamicBuffer& other) { *this = other; }
+DynamicBuffer::DynamicBuffer(const DynamicBuffer& other)
+{
+    *this = other;
+}
 
 DynamicBuffer& DynamicBuffer::operator=(const DynamicBuffer& other)
 {
@@ -98,7 +104,8 @@ int DynamicBuffer::Write(const void* source, int byteCount)
     const uint8_t* bytes = static_cast<const uint8_t*>(source);
     uintptr_t sourceAddress = reinterpret_cast<uintptr_t>(bytes);
     uintptr_t blockAddress = reinterpret_cast<uintptr_t>(data);
-    bool ownBytes = data && sourceAddress >= blockAddress && sourceAddress < blockAddress + static_cast<uintptr_t>(capacity);
+    bool ownBytes = data && sourceAddress >= blockAddress &&
+        sourceAddress < blockAddress + static_cast<uintptr_t>(capacity);
     if (!Reserve(static_cast<int64_t>(position) + byteCount))
         return 0;
     if (ownBytes)

@@ -21,7 +21,10 @@ template <class K, class V>
 class HashTable {
 public:
     // The slot count is rounded up to a power of two (1 for 1 or less).
-    explicit HashTable(int slotCount = 64) : initialCapacity(RoundUpToPowerOfTwo(slotCount)), capacity(initialCapacity) {}
+    explicit HashTable(int slotCount = 64)
+        : initialCapacity(RoundUpToPowerOfTwo(slotCount))
+        , capacity(initialCapacity)
+    { }
 
     ~HashTable() { delete[] entries; }
 

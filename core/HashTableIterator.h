@@ -12,7 +12,8 @@ template <class K, class V>
 class HashTableIterator {
 public:
     // Starts on the first entry in slot order; index -1 for an empty table.
-    explicit HashTableIterator(HashTable<K, V>& walked) : table(walked)
+    explicit HashTableIterator(HashTable<K, V>& walked)
+        : table(walked)
     {
         if (IsEmpty()) {
             index = -1;

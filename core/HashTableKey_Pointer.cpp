@@ -2,7 +2,8 @@
 
 #include <cstdint>
 
-HashTableKey_Pointer::HashTableKey_Pointer(const void* keyPointer) : pointer(keyPointer)
+HashTableKey_Pointer::HashTableKey_Pointer(const void* keyPointer)
+    : pointer(keyPointer)
 {
     // The low 32 bits of the address as a signed value, shifted right
     // arithmetically: objects are at least 4-byte aligned, so the two bits

@@ -10,7 +10,9 @@
 class HashTableKey_StringId final : public HashTableKey {
 public:
     HashTableKey_StringId() = default;
-    explicit HashTableKey_StringId(StringId keyId) : id(keyId) {}
+    explicit HashTableKey_StringId(StringId keyId)
+        : id(keyId)
+    { }
 
     StringId GetType() const override
     {

@@ -12,7 +12,8 @@ public:
     static T* GetInstance()
     {
         if (!instance_)
-            FatalError("Attempt to access a singleton instance before it's been created.", __FILE__, __LINE__);
+            FatalError(
+                "Attempt to access a singleton instance before it's been created.", __FILE__, __LINE__);
         // Converted on access rather than at construction, when the object
         // is not yet a T.
         return static_cast<T*>(instance_);
@@ -36,7 +37,8 @@ protected:
     virtual ~Singleton()
     {
         if (!instance_)
-            FatalError("Attempt to destroy singleton instance when it has not been created.", __FILE__, __LINE__);
+            FatalError(
+                "Attempt to destroy singleton instance when it has not been created.", __FILE__, __LINE__);
         instance_ = nullptr;
     }
 

@@ -14,14 +14,35 @@ int32_t FloatToInt(float value)
     return static_cast<int32_t>(std::lrint(value));
 }
 
-int Min(int a, int b) { return a < b ? a : b; }
-int AtLeastOne(int value) { return value < 1 ? 1 : value; }
+int Min(int a, int b)
+{
+    return a < b ? a : b;
+}
+int AtLeastOne(int value)
+{
+    return value < 1 ? 1 : value;
+}
 
-size_t StrLen(const char* text) { return std::strlen(text); }
-char* StrCpy(char* destination, const char* source) { return std::strcpy(destination, source); }
-char* StrNCpy(char* destination, const char* source, size_t count) { return std::strncpy(destination, source, count); }
-const char* StrChr(const char* text, int character) { return std::strchr(text, character); }
-int StrCmp(const char* a, const char* b) { return std::strcmp(a, b); }
+size_t StrLen(const char* text)
+{
+    return std::strlen(text);
+}
+char* StrCpy(char* destination, const char* source)
+{
+    return std::strcpy(destination, source);
+}
+char* StrNCpy(char* destination, const char* source, size_t count)
+{
+    return std::strncpy(destination, source, count);
+}
+const char* StrChr(const char* text, int character)
+{
+    return std::strchr(text, character);
+}
+int StrCmp(const char* a, const char* b)
+{
+    return std::strcmp(a, b);
+}
 
 int StrICmp(const char* a, const char* b)
 {
@@ -48,15 +69,42 @@ char* StrDup(const char* text)
     return copy;
 }
 
-void StrFree(char* text) { std::free(text); }
-int StrToInt(const char* text) { return std::atoi(text); }
-int ToLower(int character) { return std::tolower(character); }
-int ToUpper(int character) { return std::toupper(character); }
-void* MemSet(void* destination, int value, size_t count) { return std::memset(destination, value, count); }
-void* MemCpy(void* destination, const void* source, size_t count) { return std::memcpy(destination, source, count); }
-void* MemAlloc(size_t size) { return std::malloc(size); }
-void* MemRealloc(void* block, size_t size) { return std::realloc(block, size); }
-void MemFree(void* block) { std::free(block); }
+void StrFree(char* text)
+{
+    std::free(text);
+}
+int StrToInt(const char* text)
+{
+    return std::atoi(text);
+}
+int ToLower(int character)
+{
+    return std::tolower(character);
+}
+int ToUpper(int character)
+{
+    return std::toupper(character);
+}
+void* MemSet(void* destination, int value, size_t count)
+{
+    return std::memset(destination, value, count);
+}
+void* MemCpy(void* destination, const void* source, size_t count)
+{
+    return std::memcpy(destination, source, count);
+}
+void* MemAlloc(size_t size)
+{
+    return std::malloc(size);
+}
+void* MemRealloc(void* block, size_t size)
+{
+    return std::realloc(block, size);
+}
+void MemFree(void* block)
+{
+    std::free(block);
+}
 
 int SNPrintf(char* buffer, size_t size, const char* format, ...)
 {

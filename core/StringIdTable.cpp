@@ -10,7 +10,10 @@ namespace {
 
 StringIdTable* table = nullptr;
 
-char UpperAscii(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - ('a' - 'A')) : c; }
+char UpperAscii(char c)
+{
+    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - ('a' - 'A')) : c;
+}
 
 // Matches the hash: only 'a' to 'z' fold.
 bool SameTextIgnoringCase(const char* a, const char* b)
@@ -39,7 +42,7 @@ char** AllocateSlots(int capacity)
     return slots;
 }
 
-}  // namespace
+} // namespace
 
 StringIdTable& StringIdTable::Get()
 {
@@ -97,7 +100,7 @@ const char* StringIdTable::Intern(const char* text, uint32_t hash)
         if (Grow())
             slot = FreeSlotFor(hash);
         else if (count >= capacity - 1)
-            return nullptr;  // one slot always stays free so that probes end
+            return nullptr; // one slot always stays free so that probes end
     }
     char* stored = Store(text, std::strlen(text), hash);
     if (!stored)

@@ -97,9 +97,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
 
     std::unique_ptr<Bitmap> classes[] = {
-        std::make_unique<Bitmap_16bit>(),      std::make_unique<Bitmap_16bitAlpha>(),
-        std::make_unique<Bitmap_16bitAlphaCrop>(), std::make_unique<Bitmap_Alpha>(),
-        std::make_unique<Bitmap_RLE8>(),       std::make_unique<Bitmap_RLE16>(),
+        std::make_unique<Bitmap_16bit>(),
+        std::make_unique<Bitmap_16bitAlpha>(),
+        std::make_unique<Bitmap_16bitAlphaCrop>(),
+        std::make_unique<Bitmap_Alpha>(),
+        std::make_unique<Bitmap_RLE8>(),
+        std::make_unique<Bitmap_RLE16>(),
     };
     for (auto& bitmap : classes) {
         bitmap->Load(asset);

@@ -7,7 +7,10 @@
 
 namespace {
 
-uint16_t Rgb565(int r5, int g6, int b5) { return static_cast<uint16_t>((r5 << 11) | (g6 << 5) | b5); }
+uint16_t Rgb565(int r5, int g6, int b5)
+{
+    return static_cast<uint16_t>((r5 << 11) | (g6 << 5) | b5);
+}
 
 void DrawColorBars(Bitmap& target, int top, int bottom)
 {
@@ -51,7 +54,7 @@ void DrawGrid(Bitmap& target, int top, int bottom)
     }
 }
 
-}  // namespace
+} // namespace
 
 void DrawTestPattern(Bitmap& target)
 {

@@ -13,7 +13,7 @@
 namespace {
 constexpr int kScreenWidth = 626;
 constexpr int kScreenHeight = 596;
-}  // namespace
+} // namespace
 
 int GameMain(const char* commandLine)
 {

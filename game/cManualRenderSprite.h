@@ -10,7 +10,7 @@ class Bitmap;
 // property, which the drawing uses.
 class cManualRenderSprite : public Sprite {
 public:
-    void Render(Bitmap*) override {}
+    void Render(Bitmap*) override { }
 
     // Moves the sprite (the position stays afterwards), sets the cel, and draws.
     virtual void RenderAt(int atX, int atY, int celNumber, Bitmap* target);

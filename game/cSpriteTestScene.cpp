@@ -16,9 +16,10 @@ const char kSpinnerFile[] = "Texture/TestSpinner.gif";
 constexpr float kSpinnerCelsPerSecond = 10;
 constexpr float kDiscRow = 300;
 
-}  // namespace
+} // namespace
 
-cSpriteTestScene::cBackground::cBackground(int width, int height) : pattern(width, height)
+cSpriteTestScene::cBackground::cBackground(int width, int height)
+    : pattern(width, height)
 {
     DrawTestPattern(pattern);
     SetPriority(-1);
@@ -29,7 +30,9 @@ void cSpriteTestScene::cBackground::Render(Bitmap* target)
     pattern.Copy(target, 0, 0, 0xFFFF, Transformation_None);
 }
 
-cSpriteTestScene::cSpriteTestScene(int sceneWidth, int height) : background(sceneWidth, height), width(sceneWidth)
+cSpriteTestScene::cSpriteTestScene(int sceneWidth, int height)
+    : background(sceneWidth, height)
+    , width(sceneWidth)
 {
     Sprite* discs[] = {&disc, &tintedDisc, &rotatedDisc};
     for (Sprite* sprite : discs) {
@@ -67,8 +70,8 @@ void cSpriteTestScene::StartMoves()
 {
     SpriteControllerManager* controllers = SpriteControllerManager::GetInstance();
     float y = spinner.GetY();
-    controllers->AddController(&spinner, new SpriteController_MoveTo(static_cast<float>(width) - 80, y, 2.0f), 0.5f,
-                               1, 2);
+    controllers->AddController(
+        &spinner, new SpriteController_MoveTo(static_cast<float>(width) - 80, y, 2.0f), 0.5f, 1, 2);
     controllers->AddTriggeredController(&spinner, new SpriteController_Shake(6, 3, 12, 0.6f), 2, 3);
     controllers->AddTriggeredController(&spinner, new SpriteController_MoveTo(80, y, 2.0f), 3, 0);
 }

@@ -12,7 +12,8 @@ public:
 
     // The tile at (column, row) of the sheet, top-left at (left, top) in the
     // target, with the given opacity and tint.
-    virtual void DrawTile(Bitmap* target, int left, int top, int column, int row, uint8_t opacity, uint16_t tint);
+    virtual void DrawTile(Bitmap* target, int left, int top, int column, int row, uint8_t opacity,
+                          uint16_t tint);
 
 private:
     int32_t tileWidth;

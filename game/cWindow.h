@@ -5,5 +5,5 @@
 // A sprite that only holds a place: it draws nothing, so RenderAt only moves it.
 class cWindow : public cManualRenderSprite {
 public:
-    void RenderNow(Bitmap*) override {}
+    void RenderNow(Bitmap*) override { }
 };

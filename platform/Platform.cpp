@@ -49,25 +49,73 @@ void Remove(T*& slot)
 // program's entry function has returned.
 const int shutdownRegistered = std::atexit(Platform::Shutdown);
 
-}  // namespace
+} // namespace
 
-void Platform::SetPlatform_OS(Platform_OS* service) { Install(osService, service); }
-void Platform::SetPlatform_Time(Platform_Time* service) { Install(timeService, service); }
-void Platform::SetPlatform_Sound(Platform_Sound* service) { Install(soundService, service); }
-void Platform::SetPlatform_Input(Platform_Input* service) { Install(inputService, service); }
-void Platform::SetPlatform_Screen(Platform_Screen* service) { Install(screenService, service); }
-void Platform::SetPlatform_FileSystem(Platform_FileSystem* service) { Install(fileSystemService, service); }
-void Platform::SetPlatform_Network(Platform_Network* service) { Install(networkService, service); }
-void Platform::SetPlatform_3D(Platform_3D* service) { Install(device3DService, service); }
+void Platform::SetPlatform_OS(Platform_OS* service)
+{
+    Install(osService, service);
+}
+void Platform::SetPlatform_Time(Platform_Time* service)
+{
+    Install(timeService, service);
+}
+void Platform::SetPlatform_Sound(Platform_Sound* service)
+{
+    Install(soundService, service);
+}
+void Platform::SetPlatform_Input(Platform_Input* service)
+{
+    Install(inputService, service);
+}
+void Platform::SetPlatform_Screen(Platform_Screen* service)
+{
+    Install(screenService, service);
+}
+void Platform::SetPlatform_FileSystem(Platform_FileSystem* service)
+{
+    Install(fileSystemService, service);
+}
+void Platform::SetPlatform_Network(Platform_Network* service)
+{
+    Install(networkService, service);
+}
+void Platform::SetPlatform_3D(Platform_3D* service)
+{
+    Install(device3DService, service);
+}
 
-Platform_OS* Platform::GetPlatform_OS() { return osService; }
-Platform_Time* Platform::GetPlatform_Time() { return timeService; }
-Platform_Sound* Platform::GetPlatform_Sound() { return soundService; }
-Platform_Input* Platform::GetPlatform_Input() { return inputService; }
-Platform_Screen* Platform::GetPlatform_Screen() { return screenService; }
-Platform_FileSystem* Platform::GetPlatform_FileSystem() { return fileSystemService; }
-Platform_Network* Platform::GetPlatform_Network() { return networkService; }
-Platform_3D* Platform::GetPlatform_3D() { return device3DService; }
+Platform_OS* Platform::GetPlatform_OS()
+{
+    return osService;
+}
+Platform_Time* Platform::GetPlatform_Time()
+{
+    return timeService;
+}
+Platform_Sound* Platform::GetPlatform_Sound()
+{
+    return soundService;
+}
+Platform_Input* Platform::GetPlatform_Input()
+{
+    return inputService;
+}
+Platform_Screen* Platform::GetPlatform_Screen()
+{
+    return screenService;
+}
+Platform_FileSystem* Platform::GetPlatform_FileSystem()
+{
+    return fileSystemService;
+}
+Platform_Network* Platform::GetPlatform_Network()
+{
+    return networkService;
+}
+Platform_3D* Platform::GetPlatform_3D()
+{
+    return device3DService;
+}
 
 void Platform::Shutdown()
 {

@@ -11,7 +11,7 @@
 class PlatformEventListener {
 public:
     // Once per OsYield, before the system's messages are pumped.
-    virtual void OnOsYield() {}
+    virtual void OnOsYield() { }
     virtual void OnEvent(const char* eventName, void* eventData)
     {
         (void)eventName;

@@ -5,7 +5,7 @@ constexpr int kFirstCharacter = 32;
 constexpr int kLastCharacter = 127;
 constexpr int kGlyphsPerRow = 14;
 constexpr int kGlyphPitch = 9;
-}  // namespace
+} // namespace
 
 bool ScreenDebugFont::GlyphPixel(int character, int x, int y)
 {

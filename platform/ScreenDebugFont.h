@@ -15,7 +15,8 @@ public:
     // Draws text into a width x height RGB565 picture with its top-left corner
     // at (x, y): each character advances 8 pixels, characters outside 32 to
     // 127 are skipped without advancing, pixels outside the picture are not drawn.
-    static void DrawText(uint16_t* pixels, int width, int height, int x, int y, const char* text, uint16_t color);
+    static void DrawText(uint16_t* pixels, int width, int height, int x, int y, const char* text,
+                         uint16_t color);
 
     // Whether the glyph of character has its pixel (x, y) set; false outside 32 to 127.
     static bool GlyphPixel(int character, int x, int y);

@@ -4,9 +4,9 @@
 #include "render/BlitKernels.h"
 #include "render/Rgb565.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdlib>
-#include <algorithm>
 #include <cstring>
 #include <utility>
 
@@ -20,9 +20,18 @@ void UntransformPoint(int64_t& x, int64_t& y, int64_t width, int64_t height, int
     const int64_t tx = x;
     const int64_t ty = y;
     switch (transformation) {
-    case Transformation_Rotate90: x = ty; y = height - 1 - tx; break;
-    case Transformation_Rotate180: x = width - 1 - tx; y = height - 1 - ty; break;
-    case Transformation_Rotate270: x = width - 1 - ty; y = tx; break;
+    case Transformation_Rotate90:
+        x = ty;
+        y = height - 1 - tx;
+        break;
+    case Transformation_Rotate180:
+        x = width - 1 - tx;
+        y = height - 1 - ty;
+        break;
+    case Transformation_Rotate270:
+        x = width - 1 - ty;
+        y = tx;
+        break;
     case Transformation_MirrorX: x = width - 1 - tx; break;
     case Transformation_MirrorY: y = height - 1 - ty; break;
     default: break;
@@ -33,7 +42,7 @@ void UntransformPoint(int64_t& x, int64_t& y, int64_t width, int64_t height, int
 int ValidTransformation(int transformation)
 {
     return (transformation >= 0 && transformation < Transformation_Count) ? transformation
-                                                                           : Transformation_None;
+                                                                          : Transformation_None;
 }
 
 } // namespace
@@ -108,14 +117,14 @@ void Bitmap::Clear()
 
 int Bitmap::GetWidth(int transformation)
 {
-    return (transformation == Transformation_Rotate90 || transformation == Transformation_Rotate270)
-        ? height : width;
+    return (transformation == Transformation_Rotate90 || transformation == Transformation_Rotate270) ? height
+                                                                                                     : width;
 }
 
 int Bitmap::GetHeight(int transformation)
 {
-    return (transformation == Transformation_Rotate90 || transformation == Transformation_Rotate270)
-        ? width : height;
+    return (transformation == Transformation_Rotate90 || transformation == Transformation_Rotate270) ? width
+                                                                                                     : height;
 }
 
 uint16_t Bitmap::GetPixelColor(int x, int y, int transformation)
@@ -276,12 +285,11 @@ void Bitmap::FillAlpha(uint8_t alpha)
     FillAlpha(hOffset, vOffset, hOffset + hPitch - 1, vOffset + vPitch - 1, alpha);
 }
 
-void Bitmap::Blit(int x1, int y1, int x2, int y2, Bitmap* target, int x, int y,
-                  uint16_t color, uint8_t alpha, int transformation)
+void Bitmap::Blit(int x1, int y1, int x2, int y2, Bitmap* target, int x, int y, uint16_t color, uint8_t alpha,
+                  int transformation)
 {
     BlitContext context;
-    if (alpha == 0 || !target ||
-        !ClipRegion(x1, y1, x2, y2, *target, x, y, transformation, context)) {
+    if (alpha == 0 || !target || !ClipRegion(x1, y1, x2, y2, *target, x, y, transformation, context)) {
         return;
     }
     context.color = color;
@@ -293,8 +301,8 @@ void Bitmap::Blit(int x1, int y1, int x2, int y2, Bitmap* target, int x, int y,
     RunBlitKernels(context, ValidTransformation(transformation));
 }
 
-void Bitmap::Copy(int x1, int y1, int x2, int y2, Bitmap* target, int x, int y,
-                  uint16_t color, int transformation)
+void Bitmap::Copy(int x1, int y1, int x2, int y2, Bitmap* target, int x, int y, uint16_t color,
+                  int transformation)
 {
     BlitContext context;
     if (!target || !ClipRegion(x1, y1, x2, y2, *target, x, y, transformation, context)) {
@@ -339,8 +347,8 @@ bool Bitmap::ClampToStoredArea(int x1, int y1, int x2, int y2, BlitContext& cont
     return true;
 }
 
-bool Bitmap::ClipRegion(int x1, int y1, int x2, int y2, Bitmap& target, int x, int y,
-                        int transformation, BlitContext& context)
+bool Bitmap::ClipRegion(int x1, int y1, int x2, int y2, Bitmap& target, int x, int y, int transformation,
+                        BlitContext& context)
 {
     const int t = ValidTransformation(transformation);
     const bool turned = t == Transformation_Rotate90 || t == Transformation_Rotate270;
@@ -355,9 +363,18 @@ bool Bitmap::ClipRegion(int x1, int y1, int x2, int y2, Bitmap& target, int x, i
     const int64_t mirroredX = int64_t(width) - hOffset - hPitch;
     const int64_t mirroredY = int64_t(height) - vOffset - vPitch;
     switch (t) {
-    case Transformation_Rotate90: storedX = mirroredY; storedY = hOffset; break;
-    case Transformation_Rotate180: storedX = mirroredX; storedY = mirroredY; break;
-    case Transformation_Rotate270: storedX = vOffset; storedY = mirroredX; break;
+    case Transformation_Rotate90:
+        storedX = mirroredY;
+        storedY = hOffset;
+        break;
+    case Transformation_Rotate180:
+        storedX = mirroredX;
+        storedY = mirroredY;
+        break;
+    case Transformation_Rotate270:
+        storedX = vOffset;
+        storedY = mirroredX;
+        break;
     case Transformation_MirrorX: storedX = mirroredX; break;
     case Transformation_MirrorY: storedY = mirroredY; break;
     default: break;

@@ -52,13 +52,12 @@ public:
 
     // Draws the region (x1, y1)-(x2, y2), inclusive and in transformed
     // coordinates, blended into the target with its top-left corner at (x, y).
-    virtual void Blit(int x1, int y1, int x2, int y2, Bitmap* target, int x, int y,
-                      uint16_t color, uint8_t alpha, int transformation);
-    virtual void Blit(Bitmap* target, int x, int y, uint16_t color, uint8_t alpha,
-                      int transformation);
+    virtual void Blit(int x1, int y1, int x2, int y2, Bitmap* target, int x, int y, uint16_t color,
+                      uint8_t alpha, int transformation);
+    virtual void Blit(Bitmap* target, int x, int y, uint16_t color, uint8_t alpha, int transformation);
     // As Blit, but the source replaces the target's pixels without blending.
-    virtual void Copy(int x1, int y1, int x2, int y2, Bitmap* target, int x, int y,
-                      uint16_t color, int transformation);
+    virtual void Copy(int x1, int y1, int x2, int y2, Bitmap* target, int x, int y, uint16_t color,
+                      int transformation);
     virtual void Copy(Bitmap* target, int x, int y, uint16_t color, int transformation);
 
     // A one-frame bitmap file of this class, and the class's frame data.
@@ -101,8 +100,8 @@ protected:
     // stored area as seen under the transformation, to its logical area and
     // to the target's stored area, and sets the context's pitches, positions
     // and size. False when nothing is left to draw.
-    bool ClipRegion(int x1, int y1, int x2, int y2, Bitmap& target, int x, int y,
-                    int transformation, BlitContext& context);
+    bool ClipRegion(int x1, int y1, int x2, int y2, Bitmap& target, int x, int y, int transformation,
+                    BlitContext& context);
     // Clamps a rectangle of logical coordinates to the stored area and sets
     // it as the context's target region. False when it is empty.
     bool ClampToStoredArea(int x1, int y1, int x2, int y2, BlitContext& context);

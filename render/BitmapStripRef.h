@@ -20,7 +20,9 @@ public:
     // A handle on a strip no entry counts yet. The first AssignBitmapStrip
     // from it hands the strip and its frames to the ResourceManager, which
     // deletes them after the last release.
-    explicit BitmapStripRef(BitmapStrip* shared) : strip(shared) {}
+    explicit BitmapStripRef(BitmapStrip* shared)
+        : strip(shared)
+    { }
 
     BitmapStrip* GetStrip() const { return strip; }
     bool IsNull() const { return strip == nullptr; }
@@ -38,8 +40,8 @@ public:
     void BlitCel(int cel, Bitmap* target, int x, int y, uint16_t color, uint8_t alpha,
                  int transformation) const;
     // The region (x1, y1)-(x2, y2), inclusive, of frame 0: tiles of a sheet.
-    void Blit(int x1, int y1, int x2, int y2, Bitmap* target, int x, int y, uint16_t color,
-              uint8_t alpha, int transformation) const;
+    void Blit(int x1, int y1, int x2, int y2, Bitmap* target, int x, int y, uint16_t color, uint8_t alpha,
+              int transformation) const;
 
 private:
     friend void LoadBitmapStrip(const char* path, BitmapStripRef& handle, int celCount,

@@ -120,34 +120,44 @@ void Bitmap_RLE16::Blit(int, int, int, int, Bitmap* target, int x, int y, uint16
     if (!target || !target->GetColorData() || !PlaceWindow(*target, x, y, w)) {
         return;
     }
-    WalkRecords(opaqueRuns, opaqueUsable, 2, hPitch, vPitch, [&](int64_t row, int64_t column, int64_t count, const uint8_t* entries) {
-        int64_t first = 0;
-        int64_t last = 0;
-        if (!w.Clip(row, column, count, first, last)) {
-            return;
-        }
-        uint16_t* pixels = w.color + (w.originY + row) * w.pitch + first;
-        const uint8_t* colors = entries + 2 * (first - w.originX - column);
-        if (hostIsBigEndian) {
-            for (int64_t i = 0; i < last - first; ++i) {
-                pixels[i] = ColorAt(colors + 2 * i);
-            }
-        } else {
-            std::memcpy(pixels, colors, size_t(last - first) * 2);
-        }
-    });
-    WalkRecords(alphaRuns, alphaUsable, 3, hPitch, vPitch, [&](int64_t row, int64_t column, int64_t count, const uint8_t* entries) {
-        int64_t first = 0;
-        int64_t last = 0;
-        if (!w.Clip(row, column, count, first, last)) {
-            return;
-        }
-        uint16_t* pixels = w.color + (w.originY + row) * w.pitch;
-        const uint8_t* entry = entries + 3 * (first - w.originX - column);
-        for (int64_t tx = first; tx < last; ++tx, entry += 3) {
-            pixels[tx] = Blend565(pixels[tx], ColorAt(entry), entry[2]);
-        }
-    });
+    WalkRecords(opaqueRuns,
+                opaqueUsable,
+                2,
+                hPitch,
+                vPitch,
+                [&](int64_t row, int64_t column, int64_t count, const uint8_t* entries) {
+                    int64_t first = 0;
+                    int64_t last = 0;
+                    if (!w.Clip(row, column, count, first, last)) {
+                        return;
+                    }
+                    uint16_t* pixels = w.color + (w.originY + row) * w.pitch + first;
+                    const uint8_t* colors = entries + 2 * (first - w.originX - column);
+                    if (hostIsBigEndian) {
+                        for (int64_t i = 0; i < last - first; ++i) {
+                            pixels[i] = ColorAt(colors + 2 * i);
+                        }
+                    } else {
+                        std::memcpy(pixels, colors, size_t(last - first) * 2);
+                    }
+                });
+    WalkRecords(alphaRuns,
+                alphaUsable,
+                3,
+                hPitch,
+                vPitch,
+                [&](int64_t row, int64_t column, int64_t count, const uint8_t* entries) {
+                    int64_t first = 0;
+                    int64_t last = 0;
+                    if (!w.Clip(row, column, count, first, last)) {
+                        return;
+                    }
+                    uint16_t* pixels = w.color + (w.originY + row) * w.pitch;
+                    const uint8_t* entry = entries + 3 * (first - w.originX - column);
+                    for (int64_t tx = first; tx < last; ++tx, entry += 3) {
+                        pixels[tx] = Blend565(pixels[tx], ColorAt(entry), entry[2]);
+                    }
+                });
 }
 
 void Bitmap_RLE16::Blit(Bitmap* target, int x, int y, uint16_t color, uint8_t alpha, int transformation)
@@ -162,7 +172,8 @@ void Bitmap_RLE16::Decode(Bitmap* target, int x, int y)
         return;
     }
     auto decode = [&](int entryBytes, bool translucent) {
-        return [&w, entryBytes, translucent](int64_t row, int64_t column, int64_t count, const uint8_t* entries) {
+        return [&w, entryBytes, translucent](
+                   int64_t row, int64_t column, int64_t count, const uint8_t* entries) {
             int64_t first = 0;
             int64_t last = 0;
             if (!w.Clip(row, column, count, first, last)) {

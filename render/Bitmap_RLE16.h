@@ -17,11 +17,11 @@ public:
 
     uint8_t GetPixelAlpha(int, int, int) override { return 0; }
 
-    void Blit(int x1, int y1, int x2, int y2, Bitmap* target, int x, int y, uint16_t color,
-              uint8_t alpha, int transformation) override;
+    void Blit(int x1, int y1, int x2, int y2, Bitmap* target, int x, int y, uint16_t color, uint8_t alpha,
+              int transformation) override;
     void Blit(Bitmap* target, int x, int y, uint16_t color, uint8_t alpha, int transformation) override;
-    void Copy(int, int, int, int, Bitmap*, int, int, uint16_t, int) override {}
-    void Copy(Bitmap*, int, int, uint16_t, int) override {}
+    void Copy(int, int, int, int, Bitmap*, int, int, uint16_t, int) override { }
+    void Copy(Bitmap*, int, int, uint16_t, int) override { }
 
     // The records written unblended into the target's planes, with the
     // stored area's top-left at (x + hOffset, y + vOffset): opaque colours

@@ -62,58 +62,69 @@ template <bool Opaque, bool TransparentIndex>
 void DrawOpaqueRuns(const uint8_t* stream, int32_t size, int rowLength, int rows, const RunWindow& w,
                     const uint16_t* palette, unsigned alpha)
 {
-    WalkRuns(stream, size, 1, rowLength, rows, [&](int row, int column, int count, bool literal, const uint8_t* entries) {
-        int64_t first = 0;
-        int64_t last = 0;
-        if (!w.Clip(row, column, count, first, last)) {
-            return true;
-        }
-        uint16_t* target = w.color + (w.originY + row) * w.pitch;
-        if (literal) {
-            const uint8_t* index = entries + (first - w.originX - column);
-            for (int64_t x = first; x < last; ++x, ++index) {
-                if (TransparentIndex && *index == 255) {
-                    continue;
-                }
-                target[x] = Opaque ? palette[*index] : Blend565(target[x], palette[*index], alpha);
-            }
-        } else if (!(TransparentIndex && entries[0] == 255)) {
-            const uint16_t color = palette[entries[0]];
-            if (Opaque) {
-                FillColorRow(target + first, size_t(last - first), color);
-            } else {
-                for (int64_t x = first; x < last; ++x) {
-                    target[x] = Blend565(target[x], color, alpha);
-                }
-            }
-        }
-        return true;
-    });
+    WalkRuns(stream,
+             size,
+             1,
+             rowLength,
+             rows,
+             [&](int row, int column, int count, bool literal, const uint8_t* entries) {
+                 int64_t first = 0;
+                 int64_t last = 0;
+                 if (!w.Clip(row, column, count, first, last)) {
+                     return true;
+                 }
+                 uint16_t* target = w.color + (w.originY + row) * w.pitch;
+                 if (literal) {
+                     const uint8_t* index = entries + (first - w.originX - column);
+                     for (int64_t x = first; x < last; ++x, ++index) {
+                         if (TransparentIndex && *index == 255) {
+                             continue;
+                         }
+                         target[x] = Opaque ? palette[*index] : Blend565(target[x], palette[*index], alpha);
+                     }
+                 } else if (!(TransparentIndex && entries[0] == 255)) {
+                     const uint16_t color = palette[entries[0]];
+                     if (Opaque) {
+                         FillColorRow(target + first, size_t(last - first), color);
+                     } else {
+                         for (int64_t x = first; x < last; ++x) {
+                             target[x] = Blend565(target[x], color, alpha);
+                         }
+                     }
+                 }
+                 return true;
+             });
 }
 
 template <bool Opaque>
 void DrawTranslucentRuns(const uint8_t* stream, int32_t size, int rowLength, int rows, const RunWindow& w,
                          const uint16_t* palette, unsigned alpha)
 {
-    WalkRuns(stream, size, 2, rowLength, rows, [&](int row, int column, int count, bool literal, const uint8_t* entries) {
-        int64_t first = 0;
-        int64_t last = 0;
-        if (!w.Clip(row, column, count, first, last)) {
-            return true;
-        }
-        uint16_t* target = w.color + (w.originY + row) * w.pitch;
-        const uint8_t* pair = literal ? entries + 2 * (first - w.originX - column) : entries;
-        const int step = literal ? 2 : 0;
-        for (int64_t x = first; x < last; ++x, pair += step) {
-            // Indices are only checked where the alpha is not 0, so the
-            // palette is read only for pixels that show.
-            const unsigned weight = Opaque ? pair[0] : (pair[0] * alpha) >> 8;
-            if (weight > 2) {
-                target[x] = weight >= 253 ? palette[pair[1]] : BlendChannels565(target[x], palette[pair[1]], weight);
-            }
-        }
-        return true;
-    });
+    WalkRuns(stream,
+             size,
+             2,
+             rowLength,
+             rows,
+             [&](int row, int column, int count, bool literal, const uint8_t* entries) {
+                 int64_t first = 0;
+                 int64_t last = 0;
+                 if (!w.Clip(row, column, count, first, last)) {
+                     return true;
+                 }
+                 uint16_t* target = w.color + (w.originY + row) * w.pitch;
+                 const uint8_t* pair = literal ? entries + 2 * (first - w.originX - column) : entries;
+                 const int step = literal ? 2 : 0;
+                 for (int64_t x = first; x < last; ++x, pair += step) {
+                     // Indices are only checked where the alpha is not 0, so the
+                     // palette is read only for pixels that show.
+                     const unsigned weight = Opaque ? pair[0] : (pair[0] * alpha) >> 8;
+                     if (weight > 2) {
+                         target[x] = weight >= 253 ? palette[pair[1]]
+                                                   : BlendChannels565(target[x], palette[pair[1]], weight);
+                     }
+                 }
+                 return true;
+             });
 }
 
 } // namespace
@@ -144,14 +155,14 @@ StringId Bitmap_RLE8::GetType() const
 
 int Bitmap_RLE8::GetWidth(int transformation)
 {
-    return (transformation == Transformation_Rotate90 || transformation == Transformation_Rotate270)
-        ? height : width;
+    return (transformation == Transformation_Rotate90 || transformation == Transformation_Rotate270) ? height
+                                                                                                     : width;
 }
 
 int Bitmap_RLE8::GetHeight(int transformation)
 {
-    return (transformation == Transformation_Rotate90 || transformation == Transformation_Rotate270)
-        ? width : height;
+    return (transformation == Transformation_Rotate90 || transformation == Transformation_Rotate270) ? width
+                                                                                                     : height;
 }
 
 uint8_t Bitmap_RLE8::GetPixelAlpha(int x, int y, int transformation)
@@ -162,9 +173,18 @@ uint8_t Bitmap_RLE8::GetPixelAlpha(int x, int y, int transformation)
     int ux = x;
     int uy = y;
     switch (transformation) {
-    case Transformation_Rotate90: ux = y; uy = height - 1 - x; break;
-    case Transformation_Rotate180: ux = width - 1 - x; uy = height - 1 - y; break;
-    case Transformation_Rotate270: ux = width - 1 - y; uy = x; break;
+    case Transformation_Rotate90:
+        ux = y;
+        uy = height - 1 - x;
+        break;
+    case Transformation_Rotate180:
+        ux = width - 1 - x;
+        uy = height - 1 - y;
+        break;
+    case Transformation_Rotate270:
+        ux = width - 1 - y;
+        uy = x;
+        break;
     case Transformation_MirrorX: ux = width - 1 - x; break;
     case Transformation_MirrorY: uy = height - 1 - y; break;
     default: break;
@@ -175,13 +195,18 @@ uint8_t Bitmap_RLE8::GetPixelAlpha(int x, int y, int transformation)
         return 0;
     }
     uint8_t alpha = 0;
-    WalkRuns(opaqueRuns, opaqueUsable, 1, hPitch, sy + 1, [&](int row, int column, int count, bool literal, const uint8_t* entries) {
-        if (row < sy || sx >= column + count) {
-            return true;
-        }
-        alpha = (literal ? entries[sx - column] : entries[0]) != 255 ? 255 : 0;
-        return false;
-    });
+    WalkRuns(opaqueRuns,
+             opaqueUsable,
+             1,
+             hPitch,
+             sy + 1,
+             [&](int row, int column, int count, bool literal, const uint8_t* entries) {
+                 if (row < sy || sx >= column + count) {
+                     return true;
+                 }
+                 alpha = (literal ? entries[sx - column] : entries[0]) != 255 ? 255 : 0;
+                 return false;
+             });
     return alpha;
 }
 
@@ -269,33 +294,43 @@ void Bitmap_RLE8::Copy(int x1, int y1, int x2, int y2, Bitmap* target, int x, in
             w.alpha[entry] = a;
         }
     };
-    WalkRuns(opaqueRuns, opaqueUsable, 1, hPitch, vPitch, [&](int row, int column, int count, bool literal, const uint8_t* entries) {
-        int64_t first = 0;
-        int64_t last = 0;
-        if (w.Clip(row, column, count, first, last)) {
-            for (int64_t tx = first; tx < last; ++tx) {
-                const uint8_t index = literal ? entries[tx - w.originX - column] : entries[0];
-                if (!(transparentIndex && index == 255)) {
-                    write(row, tx, activePalette[index], 255);
-                }
-            }
-        }
-        return true;
-    });
+    WalkRuns(opaqueRuns,
+             opaqueUsable,
+             1,
+             hPitch,
+             vPitch,
+             [&](int row, int column, int count, bool literal, const uint8_t* entries) {
+                 int64_t first = 0;
+                 int64_t last = 0;
+                 if (w.Clip(row, column, count, first, last)) {
+                     for (int64_t tx = first; tx < last; ++tx) {
+                         const uint8_t index = literal ? entries[tx - w.originX - column] : entries[0];
+                         if (!(transparentIndex && index == 255)) {
+                             write(row, tx, activePalette[index], 255);
+                         }
+                     }
+                 }
+                 return true;
+             });
     // Translucent pixels of alpha 0 are no pixels, in literal runs too.
-    WalkRuns(alphaRuns, alphaUsable, 2, hPitch, vPitch, [&](int row, int column, int count, bool literal, const uint8_t* entries) {
-        int64_t first = 0;
-        int64_t last = 0;
-        if (w.Clip(row, column, count, first, last)) {
-            for (int64_t tx = first; tx < last; ++tx) {
-                const uint8_t* pair = literal ? entries + 2 * (tx - w.originX - column) : entries;
-                if (pair[0] != 0) {
-                    write(row, tx, activePalette[pair[1]], pair[0]);
-                }
-            }
-        }
-        return true;
-    });
+    WalkRuns(alphaRuns,
+             alphaUsable,
+             2,
+             hPitch,
+             vPitch,
+             [&](int row, int column, int count, bool literal, const uint8_t* entries) {
+                 int64_t first = 0;
+                 int64_t last = 0;
+                 if (w.Clip(row, column, count, first, last)) {
+                     for (int64_t tx = first; tx < last; ++tx) {
+                         const uint8_t* pair = literal ? entries + 2 * (tx - w.originX - column) : entries;
+                         if (pair[0] != 0) {
+                             write(row, tx, activePalette[pair[1]], pair[0]);
+                         }
+                     }
+                 }
+                 return true;
+             });
 }
 
 void Bitmap_RLE8::Copy(Bitmap* target, int x, int y, uint16_t color, int transformation)
@@ -308,17 +343,22 @@ int32_t Bitmap_RLE8::UsableBytes(const uint8_t* stream, int32_t size, bool trans
     auto drawable = [&](uint8_t index) {
         return index < paletteCount || (!translucent && transparentIndex && index == 255);
     };
-    return WalkRuns(stream, size, translucent ? 2 : 1, hPitch, vPitch, [&](int, int, int count, bool literal, const uint8_t* entries) {
-        const int entryBytes = translucent ? 2 : 1;
-        const int entryCount = literal ? count : 1;
-        for (int i = 0; i < entryCount; ++i) {
-            const uint8_t* entry = entries + i * entryBytes;
-            if (translucent ? (entry[0] != 0 && !drawable(entry[1])) : !drawable(entry[0])) {
-                return false;
-            }
-        }
-        return true;
-    });
+    return WalkRuns(stream,
+                    size,
+                    translucent ? 2 : 1,
+                    hPitch,
+                    vPitch,
+                    [&](int, int, int count, bool literal, const uint8_t* entries) {
+                        const int entryBytes = translucent ? 2 : 1;
+                        const int entryCount = literal ? count : 1;
+                        for (int i = 0; i < entryCount; ++i) {
+                            const uint8_t* entry = entries + i * entryBytes;
+                            if (translucent ? (entry[0] != 0 && !drawable(entry[1])) : !drawable(entry[0])) {
+                                return false;
+                            }
+                        }
+                        return true;
+                    });
 }
 
 void Bitmap_RLE8::Save(Asset& asset)
@@ -335,7 +375,7 @@ void Bitmap_RLE8::Load(Asset& asset)
     BitmapFile::ReadTag(asset, tag);
     bool known = BitmapFile::TagIs(tag, "QBBRLE8B");
     if (BitmapFile::TagIs(tag, "QUIBB_RL")) {
-        BitmapFile::ReadByte(asset);  // "E" by rights; never checked here
+        BitmapFile::ReadByte(asset); // "E" by rights; never checked here
         known = true;
     }
     int32_t frameCount = 0;

@@ -16,20 +16,20 @@ public:
 
     StringId GetType() const override;
 
-    void Clear() override {}
-    void Fill(int, int, int, int, uint16_t, uint8_t) override {}
-    void Fill(uint16_t, uint8_t) override {}
+    void Clear() override { }
+    void Fill(int, int, int, int, uint16_t, uint8_t) override { }
+    void Fill(uint16_t, uint8_t) override { }
     int GetWidth(int transformation) override;
     int GetHeight(int transformation) override;
     uint16_t GetPixelColor(int, int, int) override { return 0; }
     // 255 where the opaque stream has a pixel, else 0: translucent pixels read as 0.
     uint8_t GetPixelAlpha(int x, int y, int transformation) override;
-    void SetPixelColor(int, int, uint16_t, int) override {}
-    void SetPixelAlpha(int, int, uint8_t, int) override {}
-    void BlendPixel(int, int, uint16_t, uint8_t, int) override {}
+    void SetPixelColor(int, int, uint16_t, int) override { }
+    void SetPixelAlpha(int, int, uint8_t, int) override { }
+    void BlendPixel(int, int, uint16_t, uint8_t, int) override { }
 
-    void Blit(int x1, int y1, int x2, int y2, Bitmap* target, int x, int y, uint16_t color,
-              uint8_t alpha, int transformation) override;
+    void Blit(int x1, int y1, int x2, int y2, Bitmap* target, int x, int y, uint16_t color, uint8_t alpha,
+              int transformation) override;
     void Blit(Bitmap* target, int x, int y, uint16_t color, uint8_t alpha, int transformation) override;
     void Copy(int x1, int y1, int x2, int y2, Bitmap* target, int x, int y, uint16_t color,
               int transformation) override;
@@ -58,7 +58,7 @@ private:
     int32_t UsableBytes(const uint8_t* stream, int32_t size, bool translucent) const;
 
     // The base's fields stay zero; these, 16-bit, are the bitmap's own.
-    bool transparentIndex = false;  // index 255 in the opaque stream is no pixel
+    bool transparentIndex = false; // index 255 in the opaque stream is no pixel
     uint16_t hOffset = 0;
     uint16_t vOffset = 0;
     uint16_t hPitch = 0;
@@ -71,7 +71,7 @@ private:
     uint8_t* alphaRuns = nullptr;
     uint8_t paletteCount = 0;
     uint16_t* palette = nullptr;
-    uint16_t* tintedPalette = nullptr;  // the palette modulated by the last tint
+    uint16_t* tintedPalette = nullptr; // the palette modulated by the last tint
     const uint16_t* activePalette = nullptr;
     int32_t opaqueUsable = 0;
     int32_t alphaUsable = 0;

@@ -14,16 +14,19 @@ namespace {
 // contiguousRows when a target row reads one source row left to right. Offsets
 // rather than pointers are stepped so that no pointer is ever formed
 // outside a plane, even one step past a rotated column.
-template <int T> struct SourceWalk;
+template <int T>
+struct SourceWalk;
 
-template <> struct SourceWalk<Transformation_None> {
+template <>
+struct SourceWalk<Transformation_None> {
     static constexpr bool contiguousRows = true;
     static ptrdiff_t Start(const BlitContext& c, ptrdiff_t p) { return c.sourceX + c.sourceY * p; }
     static constexpr ptrdiff_t StepI(ptrdiff_t) { return 1; }
     static ptrdiff_t StepJ(ptrdiff_t p) { return p; }
 };
 
-template <> struct SourceWalk<Transformation_Rotate90> {
+template <>
+struct SourceWalk<Transformation_Rotate90> {
     static constexpr bool contiguousRows = false;
     static ptrdiff_t Start(const BlitContext& c, ptrdiff_t p)
     {
@@ -33,7 +36,8 @@ template <> struct SourceWalk<Transformation_Rotate90> {
     static ptrdiff_t StepJ(ptrdiff_t) { return 1; }
 };
 
-template <> struct SourceWalk<Transformation_Rotate180> {
+template <>
+struct SourceWalk<Transformation_Rotate180> {
     static constexpr bool contiguousRows = false;
     static ptrdiff_t Start(const BlitContext& c, ptrdiff_t p)
     {
@@ -43,7 +47,8 @@ template <> struct SourceWalk<Transformation_Rotate180> {
     static ptrdiff_t StepJ(ptrdiff_t p) { return -p; }
 };
 
-template <> struct SourceWalk<Transformation_Rotate270> {
+template <>
+struct SourceWalk<Transformation_Rotate270> {
     static constexpr bool contiguousRows = false;
     static ptrdiff_t Start(const BlitContext& c, ptrdiff_t p)
     {
@@ -53,17 +58,16 @@ template <> struct SourceWalk<Transformation_Rotate270> {
     static ptrdiff_t StepJ(ptrdiff_t) { return -1; }
 };
 
-template <> struct SourceWalk<Transformation_MirrorX> {
+template <>
+struct SourceWalk<Transformation_MirrorX> {
     static constexpr bool contiguousRows = false;
-    static ptrdiff_t Start(const BlitContext& c, ptrdiff_t p)
-    {
-        return (p - 1 - c.sourceX) + c.sourceY * p;
-    }
+    static ptrdiff_t Start(const BlitContext& c, ptrdiff_t p) { return (p - 1 - c.sourceX) + c.sourceY * p; }
     static constexpr ptrdiff_t StepI(ptrdiff_t) { return -1; }
     static ptrdiff_t StepJ(ptrdiff_t p) { return p; }
 };
 
-template <> struct SourceWalk<Transformation_MirrorY> {
+template <>
+struct SourceWalk<Transformation_MirrorY> {
     static constexpr bool contiguousRows = true;
     static ptrdiff_t Start(const BlitContext& c, ptrdiff_t p)
     {
@@ -82,7 +86,7 @@ struct TintedSource {
     static constexpr bool readsColor = true;
     static uint16_t Get(uint16_t source, uint16_t tint) { return Modulate565(source, tint); }
 };
-struct ConstantSource {  // the masks draw the call's colour
+struct ConstantSource { // the masks draw the call's colour
     static constexpr bool readsColor = false;
     static uint16_t Get(uint16_t, uint16_t color) { return color; }
 };
@@ -263,17 +267,33 @@ void AlphaCopyKernel(const BlitContext& c)
 // Each operation as a type whose Run<T> is its variant for transformation T.
 template <class Source, class Weight>
 struct ColorOperation {
-    template <int T> static void Run(const BlitContext& c) { ColorKernel<Source, Weight, T>(c); }
+    template <int T>
+    static void Run(const BlitContext& c)
+    {
+        ColorKernel<Source, Weight, T>(c);
+    }
 };
 template <class Rule>
 struct AlphaOperation {
-    template <int T> static void Run(const BlitContext& c) { AlphaKernel<Rule, T>(c); }
+    template <int T>
+    static void Run(const BlitContext& c)
+    {
+        AlphaKernel<Rule, T>(c);
+    }
 };
 struct PlainCopyOperation {
-    template <int T> static void Run(const BlitContext& c) { PlainCopyKernel<T>(c); }
+    template <int T>
+    static void Run(const BlitContext& c)
+    {
+        PlainCopyKernel<T>(c);
+    }
 };
 struct AlphaCopyOperation {
-    template <int T> static void Run(const BlitContext& c) { AlphaCopyKernel<T>(c); }
+    template <int T>
+    static void Run(const BlitContext& c)
+    {
+        AlphaCopyKernel<T>(c);
+    }
 };
 
 struct KernelVariants {
@@ -283,8 +303,12 @@ struct KernelVariants {
 template <class Operation>
 constexpr KernelVariants Variants()
 {
-    return {{&Operation::template Run<0>, &Operation::template Run<1>, &Operation::template Run<2>,
-             &Operation::template Run<3>, &Operation::template Run<4>, &Operation::template Run<5>}};
+    return {{&Operation::template Run<0>,
+             &Operation::template Run<1>,
+             &Operation::template Run<2>,
+             &Operation::template Run<3>,
+             &Operation::template Run<4>,
+             &Operation::template Run<5>}};
 }
 
 // In the order of BlitOperation.

@@ -21,19 +21,19 @@
 using BlitKernel = void (*)(const BlitContext& context);
 
 enum BlitOperation {
-    BlitOperation_PlainCopy,                  // target = source
-    BlitOperation_TintedCopy,                 // target = modulate(source, color)
-    BlitOperation_OpacityCopy,                // blend(target, source, alpha)
-    BlitOperation_TintedOpacityCopy,          // blend(target, modulate(source, color), alpha)
-    BlitOperation_AlphaBlend,                 // blend(target, source, source alpha)
+    BlitOperation_PlainCopy,         // target = source
+    BlitOperation_TintedCopy,        // target = modulate(source, color)
+    BlitOperation_OpacityCopy,       // blend(target, source, alpha)
+    BlitOperation_TintedOpacityCopy, // blend(target, modulate(source, color), alpha)
+    BlitOperation_AlphaBlend,        // blend(target, source, source alpha)
     BlitOperation_TintedAlphaBlend,
-    BlitOperation_AlphaOpacityBlend,          // weight (source alpha * alpha) >> 8
+    BlitOperation_AlphaOpacityBlend, // weight (source alpha * alpha) >> 8
     BlitOperation_TintedAlphaOpacityBlend,
-    BlitOperation_Mask,                       // blend(target, color, source alpha)
-    BlitOperation_MaskOpacity,                // weight (source alpha * alpha) >> 8
-    BlitOperation_AlphaMerge,                 // target alpha = max(target alpha, source alpha)
-    BlitOperation_AlphaMergeOpacity,          // max with (source alpha * alpha) >> 8
-    BlitOperation_AlphaCopy,                  // target alpha = source alpha
+    BlitOperation_Mask,              // blend(target, color, source alpha)
+    BlitOperation_MaskOpacity,       // weight (source alpha * alpha) >> 8
+    BlitOperation_AlphaMerge,        // target alpha = max(target alpha, source alpha)
+    BlitOperation_AlphaMergeOpacity, // max with (source alpha * alpha) >> 8
+    BlitOperation_AlphaCopy,         // target alpha = source alpha
     BlitOperation_Count
 };
 
@@ -41,10 +41,10 @@ enum BlitOperation {
 BlitKernel GetBlitKernel(BlitOperation operation, int transformation);
 
 // The fills ignore the source fields of the context.
-void ColorFillKernel(const BlitContext& context);       // target = color
-void ColorBlendFillKernel(const BlitContext& context);  // blend(target, color, alpha)
-void AlphaFillKernel(const BlitContext& context);       // target alpha = alpha
-void AlphaMaxFillKernel(const BlitContext& context);    // max(target alpha, alpha)
+void ColorFillKernel(const BlitContext& context);      // target = color
+void ColorBlendFillKernel(const BlitContext& context); // blend(target, color, alpha)
+void AlphaFillKernel(const BlitContext& context);      // target alpha = alpha
+void AlphaMaxFillKernel(const BlitContext& context);   // max(target alpha, alpha)
 
 // Writes count pixels of one colour, two per 32-bit store.
 void FillColorRow(uint16_t* target, size_t count, uint16_t color);

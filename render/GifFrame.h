@@ -10,8 +10,8 @@ struct GifFrame {
     int width = 0;
     int height = 0;
     bool interlaced = false;
-    int delay = 0;               // hundredths of a second
-    int transparentIndex = -1;   // -1: none
+    int delay = 0;             // hundredths of a second
+    int transparentIndex = -1; // -1: none
     // The palette the frame uses (its own or the global one, owned by the
     // reader); indices at or beyond paletteSize have no colour.
     const uint32_t* palette = nullptr;

@@ -38,8 +38,7 @@ void CopyString(uint8_t* to, const uint8_t* from, int n)
 
 } // namespace
 
-int64_t GifLzwDecoder::Decode(const uint8_t* data, int size, int minimumCodeSize, uint8_t* out,
-                              int64_t count)
+int64_t GifLzwDecoder::Decode(const uint8_t* data, int size, int minimumCodeSize, uint8_t* out, int64_t count)
 {
     if (minimumCodeSize < 1 || minimumCodeSize > 11 || count <= 0 || count > MaxCount || size <= 0) {
         return 0;
@@ -51,7 +50,7 @@ int64_t GifLzwDecoder::Decode(const uint8_t* data, int size, int minimumCodeSize
     const int64_t bitCount = int64_t(size) * 8;
     int64_t bit = 0;
     int64_t written = 0;
-    int32_t previousPosition = -1;   // none after a clear code
+    int32_t previousPosition = -1; // none after a clear code
     int previousLength = 0;
 
     while (bit + codeSize <= bitCount) {

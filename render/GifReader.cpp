@@ -94,8 +94,7 @@ const uint32_t* GifReader::ReadPalette(Asset& asset, int count)
     const int read = asset.Read(rgb, 3 * count) / 3;
     uint32_t* palette = new uint32_t[256]();
     for (int i = 0; i < read; ++i) {
-        palette[i] = 0xFF000000 | uint32_t(rgb[3 * i]) << 16 | uint32_t(rgb[3 * i + 1]) << 8 |
-                     rgb[3 * i + 2];
+        palette[i] = 0xFF000000 | uint32_t(rgb[3 * i]) << 16 | uint32_t(rgb[3 * i + 1]) << 8 | rgb[3 * i + 2];
     }
     palettes.Add(palette);
     return palette;
@@ -206,8 +205,8 @@ bool GifReader::ReadImage(Asset& asset, int delay, int transparentIndex)
     int width = 0;
     int height = 0;
     int packed = 0;
-    if (!Read16(asset, left) || !Read16(asset, top) || !Read16(asset, width) ||
-        !Read16(asset, height) || !ReadByte(asset, packed)) {
+    if (!Read16(asset, left) || !Read16(asset, top) || !Read16(asset, width) || !Read16(asset, height) ||
+        !ReadByte(asset, packed)) {
         return false;
     }
     // Only the indices that can show are decoded and kept: none of a frame
@@ -215,8 +214,8 @@ bool GifReader::ReadImage(Asset& asset, int delay, int transparentIndex)
     // passes), and of any other the rows above the screen's bottom.
     const bool interlaced = (packed & 0x40) != 0;
     const int64_t shownRows = top >= screenHeight || left >= screenWidth ? 0
-                              : interlaced || top + height <= screenHeight ? height
-                              : screenHeight - top;
+        : interlaced || top + height <= screenHeight                     ? height
+                                                                         : screenHeight - top;
     const int64_t indices = int64_t(width) * shownRows;
     // Every frame adds a screen-sized cel.
     if (!ImageFormat::SizeAllowed(screenWidth, screenHeight, GetFrameCount() + 1, "GIF")) {

@@ -43,7 +43,7 @@ private:
     int globalPaletteSize = 0;
     Array<GifFrame*> frames{16};
     Array<uint32_t*> palettes{4};
-    uint8_t* data = nullptr;   // one image's data sub-blocks, joined
+    uint8_t* data = nullptr; // one image's data sub-blocks, joined
     int dataSize = 0;
     int dataCapacity = 0;
     GifLzwDecoder decoder;

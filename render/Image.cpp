@@ -6,7 +6,8 @@
 #include <cstdlib>
 
 Image::Image(int celCount_, Transformation transformation_, Asset& asset)
-    : celCount(celCount_ < 1 ? 1 : celCount_), transformation(transformation_)
+    : celCount(celCount_ < 1 ? 1 : celCount_)
+    , transformation(transformation_)
 {
     ImageFormat* format = ImageFormat::Create(asset);
     if (!format) {
@@ -26,8 +27,8 @@ Image::Image(int celCount_, Transformation transformation_, Asset& asset)
         // Zeroed, so that whatever a decoder leaves unwritten is transparent.
         pixels = format->TakePixels();
         if (!pixels) {
-            pixels = static_cast<uint32_t*>(std::calloc(size_t(formatWidth) * size_t(formatHeight),
-                                                        sizeof(uint32_t)));
+            pixels = static_cast<uint32_t*>(
+                std::calloc(size_t(formatWidth) * size_t(formatHeight), sizeof(uint32_t)));
             if (pixels) {
                 format->CopyPixels(pixels);
             }
@@ -43,8 +44,7 @@ Image::Image(int celCount_, Transformation transformation_, Asset& asset)
 Image::Image(int width_, int height_)
 {
     if (width_ > 0 && height_ > 0 && ImageFormat::SizeAllowed(width_, height_, 1, "Blank")) {
-        pixels = static_cast<uint32_t*>(std::calloc(size_t(width_) * size_t(height_),
-                                                    sizeof(uint32_t)));
+        pixels = static_cast<uint32_t*>(std::calloc(size_t(width_) * size_t(height_), sizeof(uint32_t)));
         if (pixels) {
             width = width_;
             height = height_;
@@ -59,22 +59,21 @@ Image::~Image()
 
 int Image::GetWidth() const
 {
-    const bool swapped = transformation == Transformation_Rotate90 ||
-                         transformation == Transformation_Rotate270;
+    const bool swapped =
+        transformation == Transformation_Rotate90 || transformation == Transformation_Rotate270;
     return swapped ? height : width;
 }
 
 int Image::GetHeight() const
 {
-    const bool swapped = transformation == Transformation_Rotate90 ||
-                         transformation == Transformation_Rotate270;
+    const bool swapped =
+        transformation == Transformation_Rotate90 || transformation == Transformation_Rotate270;
     return swapped ? width : height;
 }
 
 bool Image::InLogicalArea(int x, int y, int cel) const
 {
-    return pixels && x >= 0 && y >= 0 && cel >= 0 && x < GetWidth() && y < GetHeight() &&
-           cel < celCount;
+    return pixels && x >= 0 && y >= 0 && cel >= 0 && x < GetWidth() && y < GetHeight() && cel < celCount;
 }
 
 void Image::LocateRow(int y, int cel, int64_t& start, int64_t& step) const
@@ -87,12 +86,30 @@ void Image::LocateRow(int y, int cel, int64_t& start, int64_t& step) const
     const int64_t top = int64_t(cel) * height;
     const int64_t last = top + height - 1;
     switch (transformation) {
-    case Transformation_Rotate90: start = y + last * w; step = -w; break;
-    case Transformation_Rotate180: start = (w - 1) + (last - y) * w; step = -1; break;
-    case Transformation_Rotate270: start = (w - 1 - y) + top * w; step = w; break;
-    case Transformation_MirrorX: start = (w - 1) + (top + y) * w; step = -1; break;
-    case Transformation_MirrorY: start = (last - y) * w; step = 1; break;
-    default: start = (top + y) * w; step = 1; break;
+    case Transformation_Rotate90:
+        start = y + last * w;
+        step = -w;
+        break;
+    case Transformation_Rotate180:
+        start = (w - 1) + (last - y) * w;
+        step = -1;
+        break;
+    case Transformation_Rotate270:
+        start = (w - 1 - y) + top * w;
+        step = w;
+        break;
+    case Transformation_MirrorX:
+        start = (w - 1) + (top + y) * w;
+        step = -1;
+        break;
+    case Transformation_MirrorY:
+        start = (last - y) * w;
+        step = 1;
+        break;
+    default:
+        start = (top + y) * w;
+        step = 1;
+        break;
     }
 }
 

@@ -45,7 +45,7 @@ private:
     void LocateRow(int y, int cel, int64_t& start, int64_t& step) const;
     bool InLogicalArea(int x, int y, int cel) const;
 
-    int32_t width = 0;      // of one cel as decoded, before the transformation
+    int32_t width = 0; // of one cel as decoded, before the transformation
     int32_t height = 0;
     int32_t celCount = 1;
     Transformation transformation = Transformation_None;

@@ -92,8 +92,7 @@ void ImageFormat_GIF::CopyFrame(const GifFrame& frame, uint32_t* cel)
     for (int i = 0; i < 256; ++i) {
         colors[i] = i < frame.paletteSize ? frame.palette[i] : 0;
     }
-    const int visibleWidth = frame.left + frame.width > screenWidth ? screenWidth - frame.left
-                                                                     : frame.width;
+    const int visibleWidth = frame.left + frame.width > screenWidth ? screenWidth - frame.left : frame.width;
     for (int r = 0; r < frame.height; ++r) {
         const int64_t rowStart = int64_t(r) * frame.width;
         if (rowStart >= frame.decodedCount) {

@@ -51,8 +51,8 @@ bool ImageFormat_JPG::Test(Asset& asset)
         return false;
     }
     uint8_t start[4] = {};
-    const bool jfif = asset.Read(start, 4) == 4 && start[0] == 0xFF && start[1] == 0xD8 &&
-                      start[2] == 0xFF && start[3] == 0xE0;
+    const bool jfif = asset.Read(start, 4) == 4 && start[0] == 0xFF && start[1] == 0xD8 && start[2] == 0xFF &&
+        start[3] == 0xE0;
     asset.Close();
     return jfif;
 }
@@ -104,8 +104,8 @@ bool ImageFormat_JPG::Decode(const uint8_t* bytes, int size)
         return false;
     }
     jpeg_start_decompress(&info);
-    pixels = static_cast<uint32_t*>(std::calloc(size_t(info.output_width) * info.output_height,
-                                                sizeof(uint32_t)));
+    pixels =
+        static_cast<uint32_t*>(std::calloc(size_t(info.output_width) * info.output_height, sizeof(uint32_t)));
     if (!pixels) {
         jpeg_destroy_decompress(&info);
         return false;
@@ -113,8 +113,7 @@ bool ImageFormat_JPG::Decode(const uint8_t* bytes, int size)
     width = int(info.output_width);
     height = int(info.output_height);
     const JDIMENSION rowBytes = info.output_width * info.output_components;
-    JSAMPARRAY row = info.mem->alloc_sarray(reinterpret_cast<j_common_ptr>(&info), JPOOL_IMAGE,
-                                            rowBytes, 1);
+    JSAMPARRAY row = info.mem->alloc_sarray(reinterpret_cast<j_common_ptr>(&info), JPOOL_IMAGE, rowBytes, 1);
     while (info.output_scanline < info.output_height) {
         uint32_t* out = pixels + size_t(info.output_scanline) * info.output_width;
         if (jpeg_read_scanlines(&info, row, 1) != 1) {

@@ -32,8 +32,7 @@ void ReportError(png_structp png, png_const_charp message)
 }
 
 void IgnoreWarning(png_structp, png_const_charp)
-{
-}
+{ }
 
 } // namespace
 

@@ -24,7 +24,7 @@ bool ImageFormat_TGA::Test(Asset& asset)
     }
     uint8_t signature[TgaReader::SignatureSize] = {};
     const bool footer = asset.SetPosition(-18, 2) >= 0 &&
-                        asset.Read(signature, TgaReader::SignatureSize) == TgaReader::SignatureSize;
+        asset.Read(signature, TgaReader::SignatureSize) == TgaReader::SignatureSize;
     asset.Close();
     if (footer && TgaReader::IsSignature(signature)) {
         return true;
@@ -32,8 +32,8 @@ bool ImageFormat_TGA::Test(Asset& asset)
     int size = 0;
     uint8_t* bytes = ReadWholeAsset(asset, size);
     TgaReader reader;
-    const bool accepted = reader.Parse(bytes, size) && reader.GetWidth() < MaxTestedSide &&
-                          reader.GetHeight() < MaxTestedSide;
+    const bool accepted =
+        reader.Parse(bytes, size) && reader.GetWidth() < MaxTestedSide && reader.GetHeight() < MaxTestedSide;
     delete[] bytes;
     return accepted;
 }
@@ -103,13 +103,12 @@ uint32_t ImageFormat_TGA::TrueColor(const uint8_t* bytes, int bits, bool alpha)
         const uint32_t a = alpha ? bytes[3] : 0xFF;
         return a << 24 | uint32_t(bytes[2]) << 16 | uint32_t(bytes[1]) << 8 | bytes[0];
     }
-    case 24:
-        return 0xFF000000 | uint32_t(bytes[2]) << 16 | uint32_t(bytes[1]) << 8 | bytes[0];
+    case 24: return 0xFF000000 | uint32_t(bytes[2]) << 16 | uint32_t(bytes[1]) << 8 | bytes[0];
     default: {
         // A RRRRR GGGGG BBBBB, low byte first; the attribute bit is not alpha here.
         const uint32_t word = bytes[0] | uint32_t(bytes[1]) << 8;
         return 0xFF000000 | Widen5((word >> 10) & 31) << 16 | Widen5((word >> 5) & 31) << 8 |
-               Widen5(word & 31);
+            Widen5(word & 31);
     }
     }
 }

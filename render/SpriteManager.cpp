@@ -13,7 +13,10 @@ constexpr int kLeftButton = 1;
 
 } // namespace
 
-SpriteManager::SpriteManager() : sprites(64), listeners(64) {}
+SpriteManager::SpriteManager()
+    : sprites(64)
+    , listeners(64)
+{ }
 
 SpriteManager::~SpriteManager()
 {
@@ -55,7 +58,9 @@ void SpriteManager::Update(float)
         return;
     }
     const InputManager* input = InputManager::GetInstance();
-    RouteMouse(input->GetCursorX(), input->GetCursorY(), input->IsKeyDown(kLeftButton),
+    RouteMouse(input->GetCursorX(),
+               input->GetCursorY(),
+               input->IsKeyDown(kLeftButton),
                input->WasKeyReleased(kLeftButton));
 }
 

@@ -2,7 +2,9 @@
 
 #include "render/SpriteManager.h"
 
-SpriteSystem::SpriteSystem() : spriteManagers(64), listeners(64)
+SpriteSystem::SpriteSystem()
+    : spriteManagers(64)
+    , listeners(64)
 {
     AddSpriteManager(new SpriteManager);
 }

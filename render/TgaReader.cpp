@@ -108,8 +108,8 @@ bool TgaReader::Parse(const uint8_t* data, int size)
 
     const int baseType = imageType & ~8;
     bool valid = (colorMapType == 0 || colorMapType == 1) && baseType >= 1 && baseType <= 3 &&
-                 DepthFitsType(imageType, pixelDepth) && width > 0 && height > 0 &&
-                 int64_t(width) * height <= ImageFormat::MaxPixels;
+        DepthFitsType(imageType, pixelDepth) && width > 0 && height > 0 &&
+        int64_t(width) * height <= ImageFormat::MaxPixels;
     if (colorMapType == 1) {
         valid = valid && IsEntrySize(colorMapEntrySize) && colorMapOrigin + colorMapLength <= 65536;
     } else {

@@ -10,7 +10,7 @@ inline int TruncateToInt(float value)
     if (!(value == value)) {
         return 0;
     }
-    if (value >= 2147483520.0f) {  // the largest float below 2^31
+    if (value >= 2147483520.0f) { // the largest float below 2^31
         return INT_MAX;
     }
     if (value <= -2147483648.0f) {

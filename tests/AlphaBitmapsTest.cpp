@@ -13,8 +13,17 @@ namespace {
 TEST(AlphaBitmaps, AlphaOnlyBitmapPaintsTheDrawingColour)
 {
     Bitmap_Alpha mask;
-    MemoryAsset file(ByteWriter().Text("QBBALPHA").Int32(0).Int32(0).Int32(4).Int32(1)
-                         .Byte(255).Byte(253).Byte(2).Byte(128).bytes);
+    MemoryAsset file(ByteWriter()
+                         .Text("QBBALPHA")
+                         .Int32(0)
+                         .Int32(0)
+                         .Int32(4)
+                         .Int32(1)
+                         .Byte(255)
+                         .Byte(253)
+                         .Byte(2)
+                         .Byte(128)
+                         .bytes);
     mask.Load(file.Get());
     PlaneBitmap target(4, 1, true, false);
     target.colors.assign(4, 0x001F);
@@ -27,8 +36,19 @@ TEST(AlphaBitmaps, AlphaOnlyBitmapPaintsTheDrawingColour)
 TEST(AlphaBitmaps, BlendingRaisesTheTargetAlpha)
 {
     Bitmap_16bitAlpha source;
-    MemoryAsset file(ByteWriter().Text("QBB16BAL").Int32(0).Int32(0).Int32(3).Int32(1)
-                         .UInt16(0xFFFF).UInt16(0xFFFF).UInt16(0xFFFF).Byte(100).Byte(200).Byte(255).bytes);
+    MemoryAsset file(ByteWriter()
+                         .Text("QBB16BAL")
+                         .Int32(0)
+                         .Int32(0)
+                         .Int32(3)
+                         .Int32(1)
+                         .UInt16(0xFFFF)
+                         .UInt16(0xFFFF)
+                         .UInt16(0xFFFF)
+                         .Byte(100)
+                         .Byte(200)
+                         .Byte(255)
+                         .bytes);
     source.Load(file.Get());
     PlaneBitmap target(3, 1, true, true);
     target.alphas = {150, 150, 150};

@@ -82,7 +82,7 @@ TEST_F(ArchiveManagerTest, OtherNamesGetNoView)
     dir.WriteFile("Honeylines.xml", "<x/>");
     dir.MakeDirectory("Texture");
     MakeManager();
-    dir.WriteFile("Later/File.txt", "late");  // made after the manager looked
+    dir.WriteFile("Later/File.txt", "late"); // made after the manager looked
     for (const char* name : {"Honeylines.xml", "Texture/Missing.png", "Later/File.txt", "Nowhere/File.txt"}) {
         SCOPED_TRACE(name);
         Filename filename(name);
@@ -93,7 +93,7 @@ TEST_F(ArchiveManagerTest, OtherNamesGetNoView)
     EXPECT_EQ(ReadAll("Later/File.txt"), "late");
     EXPECT_EQ(ReadAll("Texture/Missing.png"), "(none)");
     Asset plain("Honeylines.xml");
-    EXPECT_TRUE(plain.Create());  // a plain file, not a view
+    EXPECT_TRUE(plain.Create()); // a plain file, not a view
 }
 
 TEST_F(ArchiveManagerTest, TheNewestArchiveHoldingANameWins)
@@ -235,4 +235,4 @@ TEST_F(ArchiveManagerTest, WithoutAFileSystemNothingIsListedOrOpened)
     EXPECT_FALSE(manager->Mount("pack.qarc"));
 }
 
-}  // namespace
+} // namespace

@@ -81,8 +81,8 @@ TEST(ArrayTest, RemoveKeepsTheOrderOfTheOthers)
         int index;
         std::vector<int> expected;
     } cases[] = {
-        {3, {10, 11, 12}},      // the last: only shortened
-        {0, {11, 12, 13}},      // the first: the rest move down
+        {3, {10, 11, 12}}, // the last: only shortened
+        {0, {11, 12, 13}}, // the first: the rest move down
         {1, {10, 12, 13}},
         {-1, {10, 11, 12, 13}}, // outside: nothing happens
         {4, {10, 11, 12, 13}},
@@ -174,4 +174,4 @@ TEST(ArrayIteratorTest, PointersCompareByAddress)
     EXPECT_FALSE(iterator.Find(nullptr));
 }
 
-}  // namespace
+} // namespace

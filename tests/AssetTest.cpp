@@ -77,7 +77,8 @@ protected:
     void SetUp() override
     {
         AssetTest::SetUp();
-        std::string archive = ArchiveBytes({{"Before.bin", "xyz"}, {"Stored\\Data.bin", bytes}, {"After.bin", "uvw"}});
+        std::string archive =
+            ArchiveBytes({{"Before.bin", "xyz"}, {"Stored\\Data.bin", bytes}, {"After.bin", "uvw"}});
         switch (GetParam()) {
         case Source::Static:
             staticBuffer.size = static_cast<int32_t>(bytes.size());
@@ -116,7 +117,7 @@ protected:
     bool IsArchive() const
     {
         return GetParam() == Source::LooseFile || GetParam() == Source::ArchiveOnDisk ||
-               GetParam() == Source::ArchiveInMemory;
+            GetParam() == Source::ArchiveInMemory;
     }
 
     std::string bytes = Hundred();
@@ -161,8 +162,8 @@ TEST_P(AssetSourceTest, ElementsHaveTheirFileSizes)
     EXPECT_EQ(asset->Read(&word, 1), 1);
     EXPECT_EQ(asset->Read(&half, 1), 1);
     EXPECT_EQ(asset->Read(&wide, 1), 1);
-    EXPECT_FALSE(flags[0]);  // byte 0
-    EXPECT_TRUE(flags[1]);   // byte 1
+    EXPECT_FALSE(flags[0]); // byte 0
+    EXPECT_TRUE(flags[1]);  // byte 1
     EXPECT_EQ(word, 0x05040302l);
     EXPECT_EQ(half, 0x0706);
     EXPECT_EQ(asset->GetPosition(), 16);
@@ -176,8 +177,15 @@ TEST_P(AssetSourceTest, SeeksFromEachOriginAndNeverBeforeTheStart)
         int position;
     };
     // Each seek starts at position 10.
-    const Case cases[] = {{-4, 2, 96}, {0, 2, 100}, {5, 1, 15}, {-10, 1, 0}, {3, 0, 3},
-                          {-1, 0, -1}, {-11, 1, -1}, {-101, 2, -1}, {150, 0, 150}};
+    const Case cases[] = {{-4, 2, 96},
+                          {0, 2, 100},
+                          {5, 1, 15},
+                          {-10, 1, 0},
+                          {3, 0, 3},
+                          {-1, 0, -1},
+                          {-11, 1, -1},
+                          {-101, 2, -1},
+                          {150, 0, 150}};
     ASSERT_TRUE(asset->Open());
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.offset << " from " << c.origin);
@@ -213,7 +221,7 @@ TEST_P(AssetSourceTest, SecondOpenRewindsMemoryAndIsRefusedElsewhere)
     EXPECT_EQ(asset->Open(), IsMemory());
     EXPECT_EQ(asset->GetPosition(), IsMemory() ? 0 : 40);
     char byte;
-    ASSERT_EQ(asset->Read(&byte, 1), 1);  // still open either way
+    ASSERT_EQ(asset->Read(&byte, 1), 1); // still open either way
 }
 
 TEST_P(AssetSourceTest, CreateWritesOnlyFilesAndDynamicBuffers)
@@ -259,9 +267,11 @@ TEST_P(AssetSourceTest, ACopyReadsOnFromTheSamePlace)
 }
 
 INSTANTIATE_TEST_SUITE_P(EverySource, AssetSourceTest,
-                         ::testing::Values(Source::Static, Source::Dynamic, Source::PlainFile, Source::LooseFile,
-                                           Source::ArchiveOnDisk, Source::ArchiveInMemory),
-                         [](const ::testing::TestParamInfo<Source>& source) { return SourceName(source.param); });
+                         ::testing::Values(Source::Static, Source::Dynamic, Source::PlainFile,
+                                           Source::LooseFile, Source::ArchiveOnDisk, Source::ArchiveInMemory),
+                         [](const ::testing::TestParamInfo<Source>& source) {
+                             return SourceName(source.param);
+                         });
 
 TEST_F(AssetTest, WritesGrowADynamicBufferFromItsCursor)
 {
@@ -281,8 +291,8 @@ TEST_F(AssetTest, WritesGrowADynamicBufferFromItsCursor)
     const unsigned short half = 0xBEEF;
     EXPECT_EQ(asset.Write(&half, 1), 1);
     EXPECT_EQ(asset.GetSize(), 19);
-    const uint8_t expected[19] = {1, 0, 0, 0, 0xFE, 0xFF, 0xFF, 0xFF, 0xFD, 0xFF,
-                                  0xFF, 0xFF, 1, 0, 0, 0, 0, 0xEF, 0xBE};
+    const uint8_t expected[19] = {
+        1, 0, 0, 0, 0xFE, 0xFF, 0xFF, 0xFF, 0xFD, 0xFF, 0xFF, 0xFF, 1, 0, 0, 0, 0, 0xEF, 0xBE};
     EXPECT_EQ(std::memcmp(buffer.GetData(), expected, sizeof(expected)), 0);
 
     // Read back through a second asset over the same buffer.
@@ -318,7 +328,7 @@ TEST_F(AssetTest, CreateMakesAndTruncatesAFile)
     EXPECT_EQ(dir.ReadFile("out.bin"), "ABCD");
 
     const char more = 'x';
-    EXPECT_EQ(asset.Write(&more, 1), 0);  // read-only once closed
+    EXPECT_EQ(asset.Write(&more, 1), 0); // read-only once closed
 }
 
 TEST_F(AssetTest, SizeOfAClosedFileLeavesItClosed)
@@ -398,4 +408,4 @@ TEST_F(AssetTest, ACopyOfAnOpenFileAssetHasItsOwnHandle)
     EXPECT_EQ(std::string(rest, 2), "de");
 }
 
-}  // namespace
+} // namespace

@@ -32,8 +32,14 @@ TEST(BitmapPixels, BlendPixelThresholds)
         uint8_t alpha;
         uint16_t expected;
     };
-    const Case cases[] = {{255, 0xFFFF}, {254, 0xFFFF}, {253, 0xFFFF}, {252, 0xF7DE},
-                          {128, 0x7BEF}, {2, 0x0000}, {1, 0x0000}, {0, 0x0000}};
+    const Case cases[] = {{255, 0xFFFF},
+                          {254, 0xFFFF},
+                          {253, 0xFFFF},
+                          {252, 0xF7DE},
+                          {128, 0x7BEF},
+                          {2, 0x0000},
+                          {1, 0x0000},
+                          {0, 0x0000}};
     for (const Case& c : cases) {
         Bitmap_16bit bitmap(2, 2);
         bitmap.Clear();
@@ -53,7 +59,7 @@ TEST(BitmapPixels, ReadsOutsideTheStoredAreaAreTransparentBlack)
     for (const Pixel& p : outside) {
         EXPECT_EQ(bitmap.GetPixelAlpha(p.first, p.second, 0), 0);
         EXPECT_EQ(bitmap.GetPixelColor(p.first, p.second, 0), 0);
-        bitmap.SetPixelColor(p.first, p.second, 0xFFFF, 0);  // ignored, and must not write
+        bitmap.SetPixelColor(p.first, p.second, 0xFFFF, 0); // ignored, and must not write
     }
 
     PlaneBitmap cropped(10, 10, 3, 4, 2, 2, true, true);
@@ -74,7 +80,7 @@ TEST(BitmapPixels, TransformedPointsAndSizes)
 
     struct Case {
         int t;
-        Pixel written;  // where (0, 0) seen under t lands in a 4 x 3 bitmap
+        Pixel written; // where (0, 0) seen under t lands in a 4 x 3 bitmap
     };
     const Case cases[] = {{0, {0, 0}}, {1, {0, 2}}, {2, {3, 2}}, {3, {3, 0}}, {4, {3, 0}}, {5, {0, 2}}};
     for (const Case& c : cases) {
@@ -98,8 +104,8 @@ TEST(BitmapLines, PixelsOfLines)
         {5, 5, 0, 0, {{0, 0}, {1, 1}, {2, 2}, {3, 3}, {4, 4}, {5, 5}}},
         {2, 5, 2, 3, {{2, 3}, {2, 4}, {2, 5}}},
         {4, 1, 1, 1, {{1, 1}, {2, 1}, {3, 1}, {4, 1}}},
-        {0, 4, 2, 0, {{0, 4}, {0, 3}, {1, 2}, {1, 1}, {2, 0}}},  // y-major, upwards
-        {-2, 1, 1, 1, {{0, 1}, {1, 1}}},                         // clipped by the pixel writes
+        {0, 4, 2, 0, {{0, 4}, {0, 3}, {1, 2}, {1, 1}, {2, 0}}}, // y-major, upwards
+        {-2, 1, 1, 1, {{0, 1}, {1, 1}}},                        // clipped by the pixel writes
     };
     for (const Case& c : cases) {
         Bitmap_16bit bitmap(8, 8);
@@ -122,12 +128,12 @@ TEST(BitmapFills, RectanglesAreClippedToTheStoredArea)
     };
     const Case cases[] = {
         {1, 1, 2, 2, 255, 4},
-        {-5, -5, 1, 0, 255, 2},       // past the top-left
-        {2, 1, 100, 100, 255, 4},     // past the bottom-right
-        {5, 0, 9, 2, 255, 0},         // wholly to the right
-        {0, -4, 3, -1, 255, 0},       // wholly above
-        {2, 2, 1, 1, 255, 0},         // inverted
-        {0, 0, 3, 2, 0, 0},           // alpha 0
+        {-5, -5, 1, 0, 255, 2},   // past the top-left
+        {2, 1, 100, 100, 255, 4}, // past the bottom-right
+        {5, 0, 9, 2, 255, 0},     // wholly to the right
+        {0, -4, 3, -1, 255, 0},   // wholly above
+        {2, 2, 1, 1, 255, 0},     // inverted
+        {0, 0, 3, 2, 0, 0},       // alpha 0
     };
     for (const Case& c : cases) {
         Bitmap_16bit bitmap(4, 3);
@@ -144,7 +150,7 @@ TEST(BitmapFills, BlendingFillAndAlphaPlane)
     bitmap.alphas = {0, 100, 200};
     bitmap.Fill(0, 0, 2, 0, 0xFFFF, 128);
     EXPECT_EQ(bitmap.colors, (std::vector<uint16_t>{0x7BEF, 0x7BEF, 0x7BEF}));
-    EXPECT_EQ(bitmap.alphas, (std::vector<uint8_t>{128, 128, 200}));  // never lowered
+    EXPECT_EQ(bitmap.alphas, (std::vector<uint8_t>{128, 128, 200})); // never lowered
     bitmap.Fill(0x1234, 255);
     EXPECT_EQ(bitmap.colors, (std::vector<uint16_t>{0x1234, 0x1234, 0x1234}));
     EXPECT_EQ(bitmap.alphas, (std::vector<uint8_t>{255, 255, 255}));
@@ -164,7 +170,8 @@ TEST(BitmapFills, BoxDrawsItsOutline)
     Bitmap_16bit bitmap(6, 6);
     bitmap.Clear();
     bitmap.Box(0, 0, 3, 1, 0xFFFF, 255);
-    EXPECT_EQ(DrawnPixels(bitmap), (std::set<Pixel>{{0, 0}, {1, 0}, {2, 0}, {3, 0}, {0, 1}, {1, 1}, {2, 1}, {3, 1}}));
+    EXPECT_EQ(DrawnPixels(bitmap),
+              (std::set<Pixel>{{0, 0}, {1, 0}, {2, 0}, {3, 0}, {0, 1}, {1, 1}, {2, 1}, {3, 1}}));
     bitmap.Clear();
     bitmap.Box(1, 1, 4, 4, 0xFFFF, 255);
     EXPECT_EQ(DrawnPixels(bitmap).size(), 12u);
@@ -204,7 +211,7 @@ TEST(BitmapBlit, MaskAndTint)
     mask.alphas = {255, 253, 2};
     PlaneBitmap target(3, 1, true, false);
     target.colors = {0x1111, 0x1111, 0x1111};
-    mask.Blit(&target, 0, 0, 0xFFFF, 255, 0);  // untinted mask draws white
+    mask.Blit(&target, 0, 0, 0xFFFF, 255, 0); // untinted mask draws white
     EXPECT_EQ(target.colors, (std::vector<uint16_t>{0xFFFF, 0xFFFF, 0x1111}));
     mask.Blit(&target, 0, 0, 0xF800, 255, 0);
     EXPECT_EQ(target.colors, (std::vector<uint16_t>{0xF800, 0xF800, 0x1111}));
@@ -284,10 +291,18 @@ TEST(BitmapBlit, MatchesThePerPixelReferenceInEveryCase)
     for (int round = 0; round < 20000; ++round) {
         DrawCase fast = RandomCase(random);
         DrawCase expected = fast;
-        fast.source.Blit(fast.x1, fast.y1, fast.x2, fast.y2, &fast.target, fast.x, fast.y, fast.color,
-                         fast.alpha, fast.t);
-        ReferenceDrawing::Blit(expected.source, expected.x1, expected.y1, expected.x2, expected.y2,
-                               expected.target, expected.x, expected.y, expected.color, expected.alpha,
+        fast.source.Blit(
+            fast.x1, fast.y1, fast.x2, fast.y2, &fast.target, fast.x, fast.y, fast.color, fast.alpha, fast.t);
+        ReferenceDrawing::Blit(expected.source,
+                               expected.x1,
+                               expected.y1,
+                               expected.x2,
+                               expected.y2,
+                               expected.target,
+                               expected.x,
+                               expected.y,
+                               expected.color,
+                               expected.alpha,
                                expected.t);
         ASSERT_EQ(fast.target.colors, expected.target.colors) << "round " << round;
         ASSERT_EQ(fast.target.alphas, expected.target.alphas) << "round " << round;
@@ -300,9 +315,18 @@ TEST(BitmapCopy, MatchesThePerPixelReferenceInEveryCase)
     for (int round = 0; round < 20000; ++round) {
         DrawCase fast = RandomCase(random);
         DrawCase expected = fast;
-        fast.source.Copy(fast.x1, fast.y1, fast.x2, fast.y2, &fast.target, fast.x, fast.y, fast.color, fast.t);
-        ReferenceDrawing::Copy(expected.source, expected.x1, expected.y1, expected.x2, expected.y2,
-                               expected.target, expected.x, expected.y, expected.color, expected.t);
+        fast.source.Copy(
+            fast.x1, fast.y1, fast.x2, fast.y2, &fast.target, fast.x, fast.y, fast.color, fast.t);
+        ReferenceDrawing::Copy(expected.source,
+                               expected.x1,
+                               expected.y1,
+                               expected.x2,
+                               expected.y2,
+                               expected.target,
+                               expected.x,
+                               expected.y,
+                               expected.color,
+                               expected.t);
         ASSERT_EQ(fast.target.colors, expected.target.colors) << "round " << round;
         ASSERT_EQ(fast.target.alphas, expected.target.alphas) << "round " << round;
     }

@@ -64,8 +64,17 @@ std::string Section16bitAlpha()
 std::string SectionCrop()
 {
     // 10 x 8 logical, 2 x 1 stored at (4, 5).
-    return ByteWriter().Int32(10).Int32(8).Int32(4).Int32(5).Int32(2).Int32(1)
-               .UInt16(0xF800).UInt16(0x07E0).Text("\x80\xFF").bytes;
+    return ByteWriter()
+        .Int32(10)
+        .Int32(8)
+        .Int32(4)
+        .Int32(5)
+        .Int32(2)
+        .Int32(1)
+        .UInt16(0xF800)
+        .UInt16(0x07E0)
+        .Text("\x80\xFF")
+        .bytes;
 }
 
 std::string File(const std::string& tag, int32_t version, int32_t count, const std::string& frames)
@@ -162,8 +171,8 @@ TEST(BitmapFile, FrameCounts)
     }
     // Load reads the first frame of three.
     Bitmap_16bit first;
-    MemoryAsset asset(File("QBB16BIT", 0, 3, Section16bit() + ByteWriter().Int32(1).Int32(1).UInt16(9).bytes +
-                                                 Section16bit()));
+    MemoryAsset asset(File(
+        "QBB16BIT", 0, 3, Section16bit() + ByteWriter().Int32(1).Int32(1).UInt16(9).bytes + Section16bit()));
     first.Load(asset.Get());
     EXPECT_EQ(first.GetWidth(0), 3);
 }
@@ -172,21 +181,30 @@ TEST(BitmapFile, LegacyLayouts)
 {
     struct Case {
         std::string file;
-        const char* type;  // null: nothing is read
+        const char* type; // null: nothing is read
     };
-    const std::string legacyCrop =
-        ByteWriter().Int32(70000).Int32(8).UInt16(0xFFF0).UInt16(5).UInt16(2).UInt16(1)
-            .UInt16(1).UInt16(2).Byte(0x80).Byte(0xFF).bytes;
+    const std::string legacyCrop = ByteWriter()
+                                       .Int32(70000)
+                                       .Int32(8)
+                                       .UInt16(0xFFF0)
+                                       .UInt16(5)
+                                       .UInt16(2)
+                                       .UInt16(1)
+                                       .UInt16(1)
+                                       .UInt16(2)
+                                       .Byte(0x80)
+                                       .Byte(0xFF)
+                                       .bytes;
     const Case cases[] = {
         {ByteWriter().Text("QUIBB_BM").Int32(0).bytes + Section16bit(), "Bitmap_16bit"},
         {ByteWriter().Text("QUIBB_ABM").Int32(0).bytes + Section16bitAlpha(), "Bitmap_16bitAlpha"},
-        {ByteWriter().Text("QUIBB_ABX").Int32(0).bytes + Section16bitAlpha(), nullptr},  // wrong suffix
+        {ByteWriter().Text("QUIBB_ABX").Int32(0).bytes + Section16bitAlpha(), nullptr}, // wrong suffix
         {ByteWriter().Text("QUIBB_AM").Int32(0).bytes + SectionAlpha(), "Bitmap_Alpha"},
-        {ByteWriter().Text("QUIBB_BM").Int32(1).bytes + Section16bit(), nullptr},        // version 1
+        {ByteWriter().Text("QUIBB_BM").Int32(1).bytes + Section16bit(), nullptr}, // version 1
         {File("QBB16BIT", 1, 1, Section16bit()), nullptr},
-        {File("QBB16BIX", 0, 1, Section16bit()), nullptr},                              // unknown tag
-        {ByteWriter().Text("QUIBB_CABM").Int32(0).bytes + legacyCrop, nullptr},         // only its own Load
-        {"QBB", nullptr},                                                                // cut in the tag
+        {File("QBB16BIX", 0, 1, Section16bit()), nullptr},                      // unknown tag
+        {ByteWriter().Text("QUIBB_CABM").Int32(0).bytes + legacyCrop, nullptr}, // only its own Load
+        {"QBB", nullptr},                                                       // cut in the tag
         {"", nullptr},
     };
     for (const Case& c : cases) {
@@ -204,20 +222,33 @@ TEST(BitmapFile, LegacyLayouts)
     MemoryAsset cropFile(ByteWriter().Text("QUIBB_CABM").Int32(0).bytes + legacyCrop);
     crop.Load(cropFile.Get());
     EXPECT_EQ(crop.GetWidth(0), 70000);
-    EXPECT_EQ(crop.GetHOffset(), 0xFFF0);  // zero-extended
+    EXPECT_EQ(crop.GetHOffset(), 0xFFF0); // zero-extended
     EXPECT_EQ(crop.GetHPitch(), 2);
     EXPECT_EQ(crop.GetPixelColor(0xFFF1, 5, 0), 2);
     // It is written back in the modern form.
-    EXPECT_EQ(Saved(crop), File("QBB16BAC", 0, 0, ByteWriter().Int32(70000).Int32(8).Int32(0xFFF0).Int32(5)
-                                                      .Int32(2).Int32(1)
-                                                      .UInt16(1).UInt16(2).Byte(0x80).Byte(0xFF).bytes));
+    EXPECT_EQ(Saved(crop),
+              File("QBB16BAC",
+                   0,
+                   0,
+                   ByteWriter()
+                       .Int32(70000)
+                       .Int32(8)
+                       .Int32(0xFFF0)
+                       .Int32(5)
+                       .Int32(2)
+                       .Int32(1)
+                       .UInt16(1)
+                       .UInt16(2)
+                       .Byte(0x80)
+                       .Byte(0xFF)
+                       .bytes));
 }
 
 TEST(BitmapFile, LoadOfAForeignOrBadFileKeepsTheContent)
 {
     const std::string bad[] = {
-        File("QBB16BAL", 0, 0, Section16bitAlpha()),   // another class
-        File("QBB16BIT", 7, 0, Section16bit()),        // version
+        File("QBB16BAL", 0, 0, Section16bitAlpha()),    // another class
+        File("QBB16BIT", 7, 0, Section16bit()),         // version
         ByteWriter().Text("QUIBB_CAXM").Int32(0).bytes, // wrong legacy suffix
         "",
     };
@@ -237,7 +268,8 @@ TEST(BitmapFile, LoadOfAForeignOrBadFileKeepsTheContent)
 TEST(BitmapFile, CutFilesKeepTheirSizesAndZeroWhatIsMissing)
 {
     // Two and a half pixels of six, then the file ends.
-    const std::string file = File("QBB16BIT", 0, 0, ByteWriter().Int32(3).Int32(2).UInt16(7).UInt16(8).bytes + "\x09");
+    const std::string file =
+        File("QBB16BIT", 0, 0, ByteWriter().Int32(3).Int32(2).UInt16(7).UInt16(8).bytes + "\x09");
     Frames frames(file);
     ASSERT_EQ(frames.Count(), 1);
     Bitmap* b = frames[0];
@@ -259,14 +291,20 @@ TEST(BitmapFile, AbsurdSizesGiveEmptyBitmaps)
         std::string file;
     };
     const std::string files[] = {
-        File("QBB16BIT", 0, 0, ByteWriter().Int32(65536).Int32(65536).bytes),    // overflows 32 bits
-        File("QBB16BIT", 0, 0, ByteWriter().Int32(16384).Int32(8193).bytes),     // just past 256 MiB
-        File("QBB16BIT", 0, 0, ByteWriter().Int32(-4).Int32(-4).bytes),          // positive product
+        File("QBB16BIT", 0, 0, ByteWriter().Int32(65536).Int32(65536).bytes), // overflows 32 bits
+        File("QBB16BIT", 0, 0, ByteWriter().Int32(16384).Int32(8193).bytes),  // just past 256 MiB
+        File("QBB16BIT", 0, 0, ByteWriter().Int32(-4).Int32(-4).bytes),       // positive product
         File("QBBALPHA", 0, 0, ByteWriter().Int32(0x10000001).Int32(1).bytes),
-        File("QBB16BAL", 0, 0, ByteWriter().Int32(12000).Int32(8000).bytes),    // over by both planes
+        File("QBB16BAL", 0, 0, ByteWriter().Int32(12000).Int32(8000).bytes), // over by both planes
         File("QBB16BAC", 0, 0, ByteWriter().Int32(10).Int32(10).Int32(-1).Int32(0).Int32(2).Int32(2).bytes),
-        File("QBB16BAC", 0, 0, ByteWriter().Int32(10).Int32(10).Int32(0x7FFFFFFF).Int32(0).Int32(2).Int32(2).bytes),
-        File("QBB16BAC", 0, 0, ByteWriter().Int32(10).Int32(10).Int32(0).Int32(0).Int32(1 << 28).Int32(1 << 28).bytes),
+        File("QBB16BAC",
+             0,
+             0,
+             ByteWriter().Int32(10).Int32(10).Int32(0x7FFFFFFF).Int32(0).Int32(2).Int32(2).bytes),
+        File("QBB16BAC",
+             0,
+             0,
+             ByteWriter().Int32(10).Int32(10).Int32(0).Int32(0).Int32(1 << 28).Int32(1 << 28).bytes),
         File("QBB16BAL", 0, 0, ByteWriter().Int32(0x7FFFFFFF).Int32(0x7FFFFFFF).bytes),
     };
     for (const std::string& file : files) {

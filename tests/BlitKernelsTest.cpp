@@ -42,14 +42,14 @@ TEST(PixelArithmetic, BlendCases)
         uint16_t expected;
     };
     const Case cases[] = {
-        {0x0000, 0xFFFF, 128, 0x7BEF},  // divides by 256 and truncates
-        {0x0000, 0xFFFF, 252, 0xF7DE},  // last blended weight
-        {0x0000, 0xFFFF, 253, 0xFFFF},  // from 253 a copy
+        {0x0000, 0xFFFF, 128, 0x7BEF}, // divides by 256 and truncates
+        {0x0000, 0xFFFF, 252, 0xF7DE}, // last blended weight
+        {0x0000, 0xFFFF, 253, 0xFFFF}, // from 253 a copy
         {0x0000, 0xFFFF, 254, 0xFFFF},
         {0x0000, 0xFFFF, 255, 0xFFFF},
-        {0x0000, 0xFFFF, 3, 0x0000},    // first blended weight, still too small to show
+        {0x0000, 0xFFFF, 3, 0x0000}, // first blended weight, still too small to show
         {0xFFFF, 0x0000, 3, 0xF7DE},
-        {0x1234, 0xFFFF, 2, 0x1234},    // up to 2 no change
+        {0x1234, 0xFFFF, 2, 0x1234}, // up to 2 no change
         {0x1234, 0xFFFF, 1, 0x1234},
         {0x1234, 0xFFFF, 0, 0x1234},
         {0xF800, 0x001F, 128, 0x780F},
@@ -81,15 +81,14 @@ TEST(PixelArithmetic, ModulateCases)
         uint16_t expected;
     };
     const Case cases[] = {
-        {0xFFFF, 0xF800, 0xF000},  // red 31 * 31 / 32 = 30
-        {0xFFFF, 0xFFFF, 0xF7DE},  // why 0xFFFF means no tint
+        {0xFFFF, 0xF800, 0xF000}, // red 31 * 31 / 32 = 30
+        {0xFFFF, 0xFFFF, 0xF7DE}, // why 0xFFFF means no tint
         {0xFFFF, 0xFFFE, 0xF7DD},
         {0x1234, 0x0000, 0x0000},
-        {0x07E0, 0x07E0, 0x07C0},  // green 63 * 63 / 64 = 62
+        {0x07E0, 0x07E0, 0x07C0}, // green 63 * 63 / 64 = 62
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(Modulate565(c.source, c.tint), c.expected)
-            << std::hex << c.source << " by " << c.tint;
+        EXPECT_EQ(Modulate565(c.source, c.tint), c.expected) << std::hex << c.source << " by " << c.tint;
     }
     std::mt19937 random(11);
     for (int k = 0; k < 100000; ++k) {
@@ -109,12 +108,30 @@ size_t ReferenceSourceEntry(const BlitContext& c, int t, int i, int j)
     int column = 0;
     int row = 0;
     switch (t) {
-    case 0: column = sx + i; row = sy + j; break;
-    case 1: column = sy + j; row = h - 1 - (sx + i); break;
-    case 2: column = p - 1 - (sx + i); row = h - 1 - (sy + j); break;
-    case 3: column = p - 1 - (sy + j); row = sx + i; break;
-    case 4: column = p - 1 - (sx + i); row = sy + j; break;
-    case 5: column = sx + i; row = h - 1 - (sy + j); break;
+    case 0:
+        column = sx + i;
+        row = sy + j;
+        break;
+    case 1:
+        column = sy + j;
+        row = h - 1 - (sx + i);
+        break;
+    case 2:
+        column = p - 1 - (sx + i);
+        row = h - 1 - (sy + j);
+        break;
+    case 3:
+        column = p - 1 - (sy + j);
+        row = sx + i;
+        break;
+    case 4:
+        column = p - 1 - (sx + i);
+        row = sy + j;
+        break;
+    case 5:
+        column = sx + i;
+        row = h - 1 - (sy + j);
+        break;
     }
     return size_t(column + row * p);
 }
@@ -130,23 +147,29 @@ void ReferencePixel(BlitOperation operation, const BlitContext& c, size_t s, siz
         c.targetColor[t] = ReferenceBlend(c.targetColor[t], c.sourceColor[s], c.alpha);
         break;
     case BlitOperation_TintedOpacityCopy:
-        c.targetColor[t] = ReferenceBlend(c.targetColor[t], ReferenceModulate(c.sourceColor[s], c.color), c.alpha);
+        c.targetColor[t] =
+            ReferenceBlend(c.targetColor[t], ReferenceModulate(c.sourceColor[s], c.color), c.alpha);
         break;
     case BlitOperation_AlphaBlend:
         c.targetColor[t] = ReferenceBlend(c.targetColor[t], c.sourceColor[s], c.sourceAlpha[s]);
         break;
     case BlitOperation_TintedAlphaBlend:
-        c.targetColor[t] = ReferenceBlend(c.targetColor[t], ReferenceModulate(c.sourceColor[s], c.color),
-                                          c.sourceAlpha[s]);
+        c.targetColor[t] =
+            ReferenceBlend(c.targetColor[t], ReferenceModulate(c.sourceColor[s], c.color), c.sourceAlpha[s]);
         break;
     case BlitOperation_AlphaOpacityBlend:
         c.targetColor[t] = ReferenceBlend(c.targetColor[t], c.sourceColor[s], scaled);
         break;
     case BlitOperation_TintedAlphaOpacityBlend:
-        c.targetColor[t] = ReferenceBlend(c.targetColor[t], ReferenceModulate(c.sourceColor[s], c.color), scaled);
+        c.targetColor[t] =
+            ReferenceBlend(c.targetColor[t], ReferenceModulate(c.sourceColor[s], c.color), scaled);
         break;
-    case BlitOperation_Mask: c.targetColor[t] = ReferenceBlend(c.targetColor[t], c.color, c.sourceAlpha[s]); break;
-    case BlitOperation_MaskOpacity: c.targetColor[t] = ReferenceBlend(c.targetColor[t], c.color, scaled); break;
+    case BlitOperation_Mask:
+        c.targetColor[t] = ReferenceBlend(c.targetColor[t], c.color, c.sourceAlpha[s]);
+        break;
+    case BlitOperation_MaskOpacity:
+        c.targetColor[t] = ReferenceBlend(c.targetColor[t], c.color, scaled);
+        break;
     case BlitOperation_AlphaMerge: c.targetAlpha[t] = std::max(c.targetAlpha[t], c.sourceAlpha[s]); break;
     case BlitOperation_AlphaMergeOpacity: c.targetAlpha[t] = std::max(int(c.targetAlpha[t]), scaled); break;
     case BlitOperation_AlphaCopy: c.targetAlpha[t] = c.sourceAlpha[s]; break;
@@ -171,7 +194,7 @@ uint8_t RandomWeight(std::mt19937& random)
 BlitContext RandomContext(std::mt19937& random, int t, Planes& planes)
 {
     BlitContext c;
-    const bool wide = random() % 3 == 0;  // long enough rows for the eight-pixel steps
+    const bool wide = random() % 3 == 0; // long enough rows for the eight-pixel steps
     c.sourcePitch = 1 + int(random() % (wide ? 40 : 9));
     c.sourceHeight = 1 + int(random() % 9);
     const bool turned = t == 1 || t == 3;
@@ -185,7 +208,7 @@ BlitContext RandomContext(std::mt19937& random, int t, Planes& planes)
     c.targetY = int(random() % 4);
     c.targetPitch = c.targetX + c.width + int(random() % 3);
     const int targetRows = c.targetY + c.height + int(random() % 3);
-    if (random() % 4 == 0) {  // whole source rows into whole target rows: the single-block case
+    if (random() % 4 == 0) { // whole source rows into whole target rows: the single-block case
         c.sourceX = c.targetX = 0;
         c.width = c.targetPitch = seenWidth;
     }
@@ -198,7 +221,8 @@ BlitContext RandomContext(std::mt19937& random, int t, Planes& planes)
     planes.sourceAlpha.resize(sourceEntries);
     planes.targetColor.resize(targetEntries);
     planes.targetAlpha.resize(targetEntries);
-    for (auto& v : planes.sourceColor) v = uint16_t(random());
+    for (auto& v : planes.sourceColor)
+        v = uint16_t(random());
     // Source alpha in spans of one value, as sprites have: whole spans of
     // transparent or opaque pixels take the kernels' eight-pixel shortcuts.
     for (size_t i = 0; i < planes.sourceAlpha.size();) {
@@ -208,8 +232,10 @@ BlitContext RandomContext(std::mt19937& random, int t, Planes& planes)
             planes.sourceAlpha[i] = random() % 8 == 0 ? RandomWeight(random) : value;
         }
     }
-    for (auto& v : planes.targetColor) v = uint16_t(random());
-    for (auto& v : planes.targetAlpha) v = RandomWeight(random);
+    for (auto& v : planes.targetColor)
+        v = uint16_t(random());
+    for (auto& v : planes.targetAlpha)
+        v = RandomWeight(random);
     return c;
 }
 
@@ -235,7 +261,9 @@ TEST(BlitKernels, EveryOperationInEveryTransformationMatchesThePerPixelRule)
                 const BlitContext reference = Bind(shape, expected);
                 for (int j = 0; j < shape.height; ++j) {
                     for (int i = 0; i < shape.width; ++i) {
-                        ReferencePixel(BlitOperation(operation), reference, ReferenceSourceEntry(shape, t, i, j),
+                        ReferencePixel(BlitOperation(operation),
+                                       reference,
+                                       ReferenceSourceEntry(shape, t, i, j),
                                        size_t((shape.targetY + j) * shape.targetPitch + shape.targetX + i));
                     }
                 }
@@ -255,7 +283,8 @@ TEST(BlitKernels, FillsMatchThePerPixelRule)
     };
     const Fill fills[] = {
         {&ColorFillKernel, [](uint16_t, const BlitContext& c) { return c.color; }, nullptr},
-        {&ColorBlendFillKernel, [](uint16_t d, const BlitContext& c) { return ReferenceBlend(d, c.color, c.alpha); },
+        {&ColorBlendFillKernel,
+         [](uint16_t d, const BlitContext& c) { return ReferenceBlend(d, c.color, c.alpha); },
          nullptr},
         {&AlphaFillKernel, nullptr, [](uint8_t, const BlitContext& c) { return c.alpha; }},
         {&AlphaMaxFillKernel, nullptr, [](uint8_t d, const BlitContext& c) { return std::max(d, c.alpha); }},
@@ -287,9 +316,12 @@ TEST(BlitKernels, RotationByNinetyWalksColumnsBottomUp)
 {
     // A 2 x 3 source drawn turned into a 3 x 2 region.
     const uint16_t source[] = {
-        0x00, 0x10,  // row 0
-        0x01, 0x11,  // row 1
-        0x02, 0x12,  // row 2
+        0x00,
+        0x10, // row 0
+        0x01,
+        0x11, // row 1
+        0x02,
+        0x12, // row 2
     };
     uint16_t target[6] = {};
     BlitContext c;
@@ -317,8 +349,8 @@ TEST(BlitKernels, OddWidthColourFillStopsAtTheRegion)
     c.width = 3;
     c.height = 2;
     ColorFillKernel(c);
-    const uint16_t expected[] = {0x1111, 0xABCD, 0xABCD, 0xABCD, 0x1111, 0xABCD, 0xABCD, 0xABCD,
-                                 0x1111, 0x1111, 0x1111, 0x1111};
+    const uint16_t expected[] = {
+        0x1111, 0xABCD, 0xABCD, 0xABCD, 0x1111, 0xABCD, 0xABCD, 0xABCD, 0x1111, 0x1111, 0x1111, 0x1111};
     EXPECT_TRUE(std::equal(std::begin(target), std::end(target), std::begin(expected)));
 }
 

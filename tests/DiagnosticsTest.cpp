@@ -69,4 +69,4 @@ TEST(DiagnosticsWithoutOsTest, ReportsAreDroppedSilently)
     EXPECT_EQ(Platform::GetPlatform_OS(), nullptr);
 }
 
-}  // namespace
+} // namespace

@@ -46,7 +46,7 @@ TEST(DynamicBufferTest, WriteDoublesTheBlockWhenFull)
     EXPECT_EQ(buffer.GetData()[1024], 'x');
 
     char large[5000] = {};
-    buffer.Write(large, 5000);  // 6025 needed: doubled twice
+    buffer.Write(large, 5000); // 6025 needed: doubled twice
     EXPECT_EQ(buffer.GetCapacity(), 8192);
     EXPECT_EQ(buffer.Write(large, -1), 0);
     EXPECT_EQ(buffer.GetSize(), 6025);
@@ -64,7 +64,7 @@ TEST(DynamicBufferTest, WritingItsOwnBytesSurvivesGrowth)
     EXPECT_EQ(buffer.GetCapacity(), 2048);
     EXPECT_EQ(std::memcmp(buffer.GetData() + 1024, block, 1024), 0);
 
-    EXPECT_EQ(buffer.Write(buffer.GetData() + 1, 100), 100);  // grows again
+    EXPECT_EQ(buffer.Write(buffer.GetData() + 1, 100), 100); // grows again
     EXPECT_EQ(std::memcmp(buffer.GetData() + 2048, block + 1, 100), 0);
 }
 
@@ -76,10 +76,10 @@ TEST(DynamicBufferTest, SixteenBitItemsReadOnlyWhole)
     EXPECT_EQ(buffer.GetSize(), 6);
 
     struct Case {
-        int size;      // bytes valid
-        int asked;     // items asked for
-        int read;      // items read
-        int position;  // cursor after
+        int size;     // bytes valid
+        int asked;    // items asked for
+        int read;     // items read
+        int position; // cursor after
     } cases[] = {{6, 3, 3, 6}, {6, 2, 2, 4}, {5, 3, 2, 4}, {1, 3, 0, 0}, {6, 0, 0, 0}};
     for (const Case& c : cases) {
         DynamicBuffer source;
@@ -174,4 +174,4 @@ TEST(DynamicBufferTest, AssignmentCopiesCountersAndBytes)
     EXPECT_EQ(constructed.GetSize(), 0);
 }
 
-}  // namespace
+} // namespace

@@ -14,8 +14,14 @@ TEST(FilenameTest, NormalizePathMakesSlashesAndDropsOneTrailingSlash)
         const char* normal;
     };
     const Case cases[] = {
-        {"dir\\sub\\", "dir/sub"}, {"dir//", "dir/"},    {"", "."},           {nullptr, "."},
-        {"a/b", "a/b"},            {"a\\b/c", "a/b/c"},  {"Fonts/", "Fonts"}, {"x", "x"},
+        {"dir\\sub\\", "dir/sub"},
+        {"dir//", "dir/"},
+        {"", "."},
+        {nullptr, "."},
+        {"a/b", "a/b"},
+        {"a\\b/c", "a/b/c"},
+        {"Fonts/", "Fonts"},
+        {"x", "x"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path ? c.path : "(null)");
@@ -53,7 +59,7 @@ TEST(FilenameTest, InterningReleasesTheTextAndKeepsTheName)
     EXPECT_EQ(id, StringId("filename-test/one.PNG"));
     EXPECT_STREQ(name.GetString(), "Filename-Test/One.png");
     EXPECT_EQ(name, copy);
-    EXPECT_EQ(name.GetStringId(), id);  // asked again: the same identifier
+    EXPECT_EQ(name.GetStringId(), id); // asked again: the same identifier
 }
 
 TEST(FilenameTest, EqualityIgnoresLetterCaseWhateverTheForm)
@@ -93,4 +99,4 @@ TEST(FilenameTest, CopiesOwnTheirText)
     EXPECT_STREQ(copy.GetString(), "Texture/Copy.png");
 }
 
-}  // namespace
+} // namespace

@@ -34,12 +34,12 @@ TEST_F(FrameLoopTest, FrameStepIsClampedToASixtiethOutsideItsRange)
         float now;
         float step;
     } frames[] = {
-        {5.0f, sixtieth},   // first frame: the clock read twice, no time passed
-        {5.05f, 0.05f},     // used as it is
-        {5.15f, 0.1f},      // exactly 0.1 is kept
-        {5.40f, sixtieth},  // a stall
-        {5.40f, sixtieth},  // a clock that did not move
-        {5.30f, sixtieth},  // a clock that went back
+        {5.0f, sixtieth},  // first frame: the clock read twice, no time passed
+        {5.05f, 0.05f},    // used as it is
+        {5.15f, 0.1f},     // exactly 0.1 is kept
+        {5.40f, sixtieth}, // a stall
+        {5.40f, sixtieth}, // a clock that did not move
+        {5.30f, sixtieth}, // a clock that went back
     };
     for (const auto& frame : frames) {
         clock->now = frame.now;
@@ -63,23 +63,23 @@ TEST_F(FrameLoopTest, FadeBecomesAGreyRoundedHalfToEven)
     const StringId unregistered("Nowhere");
     states.SetFadeInLength(1.0f);
     states.RequestState(unregistered, 0.0f);
-    states.Update(0.0f);  // switches to no state and starts the fade-in
+    states.Update(0.0f); // switches to no state and starts the fade-in
     const struct {
         float step;
         uint16_t color;
     } fadeIn[] = {
         {0.0f, 0x0000},
-        {0.5f, (16 << 11) | (32 << 5) | 16},  // 15.5, 31.5, 15.5
-        {0.5f, 0xFFFF},                       // at its end
+        {0.5f, (16 << 11) | (32 << 5) | 16}, // 15.5, 31.5, 15.5
+        {0.5f, 0xFFFF},                      // at its end
     };
     for (const auto& frame : fadeIn) {
         states.Update(frame.step);
         EXPECT_EQ(Application::FadeColor(states), frame.color) << "step " << frame.step;
     }
 
-    states.Update(0.0f);  // fade-in off
+    states.Update(0.0f); // fade-in off
     states.RequestState(unregistered, 2.0f);
-    states.Update(0.5f);  // a quarter of the fade-out: t = 0.75
+    states.Update(0.5f); // a quarter of the fade-out: t = 0.75
     EXPECT_EQ(Application::FadeColor(states), (23 << 11) | (47 << 5) | 23);
 }
 
@@ -127,10 +127,10 @@ TEST_F(FrameLoopTest, FullyFadedFrameClearsTheBackBuffer)
     bitmap->GetColorData()[5] = 0x1234;
     GameStateManager* states = GameStateManager::GetInstance();
     states->RequestState(StringId(), 0.1f);
-    application.Update(0.1f);  // fade-out at its end: black
+    application.Update(0.1f); // fade-out at its end: black
 
     application.Render(0.1f, backBuffer);
     EXPECT_EQ(bitmap->GetColorData()[5], 0);
 }
 
-}  // namespace
+} // namespace

@@ -15,7 +15,10 @@ public:
     void Update(float) override { ++updates; }
 };
 
-GameState* MakeCountingState() { return new CountingState; }
+GameState* MakeCountingState()
+{
+    return new CountingState;
+}
 
 class GameStateManagerTest : public ::testing::Test {
 protected:
@@ -56,8 +59,8 @@ TEST_F(GameStateManagerTest, ExitWaitsForTheFadeOut)
         bool exited;
     } frames[] = {
         {0.5f, true, 0.5f, false},
-        {0.5f, true, 1.0f, false},  // reached the end
-        {0.5f, false, 0.0f, true},  // switched off, exit carried out
+        {0.5f, true, 1.0f, false}, // reached the end
+        {0.5f, false, 0.0f, true}, // switched off, exit carried out
     };
     for (const auto& frame : frames) {
         manager.Update(frame.step);
@@ -74,9 +77,9 @@ TEST_F(GameStateManagerTest, SwitchHappensAfterTheFadeOutThenFadesIn)
     manager.SetFadeInLength(0.25f);
     manager.RequestState(menu, 0.1f);
 
-    manager.Update(0.1f);  // fade-out reaches its end
+    manager.Update(0.1f); // fade-out reaches its end
     EXPECT_EQ(manager.GetCurrentState(), nullptr);
-    manager.Update(0.1f);  // fade-out off: switch, fade-in starts, state updated
+    manager.Update(0.1f); // fade-out off: switch, fade-in starts, state updated
     ASSERT_NE(manager.GetCurrentState(), nullptr);
     EXPECT_EQ(manager.GetCurrentStateId(), menu);
     EXPECT_EQ(updates, 1);
@@ -100,7 +103,7 @@ TEST_F(GameStateManagerTest, BothFadesAtOnceShowNoFade)
 {
     manager.SetFadeInLength(1.0f);
     manager.RequestState(menu, 0.0f);
-    manager.Update(0.016f);  // fade-in running
+    manager.Update(0.016f); // fade-in running
     manager.RequestState(menu, 1.0f);
     manager.Update(0.016f);
     EXPECT_FALSE(manager.IsFadingIn());
@@ -131,4 +134,4 @@ TEST_F(GameStateManagerTest, RegisteringANameAgainReplacesItsFactory)
     EXPECT_NE(manager.GetCurrentState(), nullptr);
 }
 
-}  // namespace
+} // namespace

@@ -16,7 +16,10 @@ using NameIterator = HashTableIterator<HashTableKey_StringId, int>;
 using PointerTable = HashTable<HashTableKey_Pointer, int>;
 using PointerIterator = HashTableIterator<HashTableKey_Pointer, int>;
 
-HashTableKey_StringId Name(const std::string& text) { return HashTableKey_StringId(StringId(text.c_str())); }
+HashTableKey_StringId Name(const std::string& text)
+{
+    return HashTableKey_StringId(StringId(text.c_str()));
+}
 
 // The value stored under the key, or -1 when it is not found.
 template <class K, class Key>
@@ -91,7 +94,7 @@ TEST(HashTableTest, KeysBehindARemovedOneAreStillFound)
     table.Insert(b, 2);
     table.Remove(a);
     table.Remove(c);
-    table.Insert(a, 4);  // takes a freed slot again
+    table.Insert(a, 4); // takes a freed slot again
     EXPECT_EQ(Lookup(table, a), 4);
     EXPECT_EQ(Lookup(table, b), 2);
     EXPECT_EQ(Lookup(table, c), -1);
@@ -152,7 +155,7 @@ TEST(HashTableTest, InsertKeepsDuplicatesAndRemoveTakesTheFirst)
     table.Remove(Name("Twin"));
     EXPECT_EQ(Lookup(table, Name("twin")), 2);
     table.Remove(Name("twin"));
-    table.Remove(Name("twin"));  // none left: nothing happens
+    table.Remove(Name("twin")); // none left: nothing happens
     EXPECT_EQ(table.GetCount(), 0);
 }
 
@@ -176,7 +179,7 @@ TEST(HashTableIteratorTest, WalkVisitsEveryEntryOnceInSlotOrder)
     EXPECT_EQ(seen, expected);
     EXPECT_EQ(iterator.GetIndex(), table.GetCapacity());
     EXPECT_EQ(iterator.GetCurrent(), 0);
-    iterator.MoveNext();  // past the end: stays
+    iterator.MoveNext(); // past the end: stays
     EXPECT_EQ(iterator.GetIndex(), table.GetCapacity());
 }
 
@@ -222,8 +225,8 @@ TEST(HashTableIteratorTest, FailedFindAndRemovedPositionDoNotMove)
     table.Remove(Name("two"));
     iterator.MoveNext();
     EXPECT_EQ(iterator.GetIndex(), position);
-    iterator.GetCurrent() = 5;  // the default: reset at the next read
+    iterator.GetCurrent() = 5; // the default: reset at the next read
     EXPECT_EQ(iterator.GetCurrent(), 0);
 }
 
-}  // namespace
+} // namespace

@@ -37,7 +37,7 @@ TEST_F(ImageConversion, CropKeepsTheBoxOfThePixelsWithAlpha)
     image.SetPixel(10, 9, 0x01000000);
     image.SetPixel(29, 5, 0xFF000000);
     image.SetPixel(15, 14, 0x80FFFFFF);
-    image.SetPixel(50, 50, 0x00FFFFFF);   // white but transparent: outside the box
+    image.SetPixel(50, 50, 0x00FFFFFF); // white but transparent: outside the box
     StripPtr strip(CreateBitmapStrip(image));
     ASSERT_EQ(strip->GetCount(), 1);
     Bitmap* bitmap = strip->Get(0);
@@ -154,13 +154,12 @@ TEST_F(ImageConversion, PixelAccessGoesThroughTheTransformation)
 {
     // Stored 3 x 2:   1 2 3
     //                 4 5 6
-    MemoryAsset asset(Tga32(3, 2, {0xFF000001, 0xFF000002, 0xFF000003,
-                                   0xFF000004, 0xFF000005, 0xFF000006}));
+    MemoryAsset asset(Tga32(3, 2, {0xFF000001, 0xFF000002, 0xFF000003, 0xFF000004, 0xFF000005, 0xFF000006}));
     struct Case {
         Transformation transformation;
         int width;
         int height;
-        std::vector<int> rows;   // logical pixels, row by row
+        std::vector<int> rows; // logical pixels, row by row
     };
     const Case cases[] = {
         {Transformation_None, 3, 2, {1, 2, 3, 4, 5, 6}},

@@ -127,7 +127,8 @@ std::string BigEndian32(uint32_t value)
 // A PNG's signature and an IHDR chunk of the given size, 8-bit RGBA.
 std::string PngHeader(uint32_t width, uint32_t height)
 {
-    const std::string ihdr = "IHDR" + BigEndian32(width) + BigEndian32(height) + std::string("\x08\x06\x00\x00\x00", 5);
+    const std::string ihdr =
+        "IHDR" + BigEndian32(width) + BigEndian32(height) + std::string("\x08\x06\x00\x00\x00", 5);
     return std::string("\x89PNG\r\n\x1A\n", 8) + BigEndian32(13) + ihdr + BigEndian32(Crc32(ihdr));
 }
 
@@ -172,13 +173,22 @@ TEST_F(ImageDecoderFaults, AbsurdPngSizesAreRefusedBeforeDecoding)
 
 // ---- TGA
 
-ByteWriter TgaHeader(int colorMapType, int type, int mapLength, int mapBits, int width, int height,
-                     int depth, int descriptor)
+ByteWriter TgaHeader(int colorMapType, int type, int mapLength, int mapBits, int width, int height, int depth,
+                     int descriptor)
 {
     ByteWriter file;
-    file.Byte(0).Byte(uint8_t(colorMapType)).Byte(uint8_t(type)).UInt16(0).UInt16(uint16_t(mapLength))
-        .Byte(uint8_t(mapBits)).UInt16(0).UInt16(0).UInt16(uint16_t(width)).UInt16(uint16_t(height))
-        .Byte(uint8_t(depth)).Byte(uint8_t(descriptor));
+    file.Byte(0)
+        .Byte(uint8_t(colorMapType))
+        .Byte(uint8_t(type))
+        .UInt16(0)
+        .UInt16(uint16_t(mapLength))
+        .Byte(uint8_t(mapBits))
+        .UInt16(0)
+        .UInt16(0)
+        .UInt16(uint16_t(width))
+        .UInt16(uint16_t(height))
+        .Byte(uint8_t(depth))
+        .Byte(uint8_t(descriptor));
     return file;
 }
 
@@ -191,8 +201,10 @@ TEST_F(ImageDecoderFaults, TgaWhosePixelsRunPastItsDataIsNotRead)
 {
     const std::string raw = TgaHeader(0, 2, 0, 0, 4, 4, 24, 0x20).bytes + std::string(10, '\x7F');
     // Two runs of 8 would fill it, but the second packet has no pixel.
-    const std::string runs = TgaHeader(0, 10, 0, 0, 4, 4, 24, 0x20).Byte(0x87).Byte(1).Byte(2).Byte(3).Byte(0x87).bytes;
-    const std::string rawPacket = TgaHeader(0, 10, 0, 0, 4, 4, 24, 0x20).Byte(0x0F).Byte(1).Byte(2).Byte(3).bytes;
+    const std::string runs =
+        TgaHeader(0, 10, 0, 0, 4, 4, 24, 0x20).Byte(0x87).Byte(1).Byte(2).Byte(3).Byte(0x87).bytes;
+    const std::string rawPacket =
+        TgaHeader(0, 10, 0, 0, 4, 4, 24, 0x20).Byte(0x0F).Byte(1).Byte(2).Byte(3).bytes;
     const std::string mapCut = TgaHeader(1, 1, 200, 24, 2, 2, 8, 0x20).Byte(0).bytes;
     for (const std::string& file : {raw, runs, rawPacket, mapCut}) {
         // Without a footer no decoder takes it; with one, TGA's does and fails.
@@ -208,7 +220,8 @@ TEST_F(ImageDecoderFaults, TgaWhosePixelsRunPastItsDataIsNotRead)
 TEST_F(ImageDecoderFaults, TgaRunPastTheLastPixelIsCut)
 {
     // 2 x 2, one run of 128 red pixels.
-    const std::string file = TgaHeader(0, 10, 0, 0, 2, 2, 24, 0x20).Byte(0xFF).Byte(0).Byte(0).Byte(0xFF).bytes;
+    const std::string file =
+        TgaHeader(0, 10, 0, 0, 2, 2, 24, 0x20).Byte(0xFF).Byte(0).Byte(0).Byte(0xFF).bytes;
     EXPECT_EQ(Pixels(file), std::vector<uint32_t>(4, 0xFFFF0000));
 }
 
@@ -216,8 +229,18 @@ TEST_F(ImageDecoderFaults, TgaIndexOutsideItsColourMapIsTransparent)
 {
     // Map entries for indices 5 and 6 (origin 5); pixels index 4, 5, 6, 7.
     ByteWriter file;
-    file.Byte(0).Byte(1).Byte(1).UInt16(5).UInt16(2).Byte(24).UInt16(0).UInt16(0).UInt16(4).UInt16(1)
-        .Byte(8).Byte(0x20);
+    file.Byte(0)
+        .Byte(1)
+        .Byte(1)
+        .UInt16(5)
+        .UInt16(2)
+        .Byte(24)
+        .UInt16(0)
+        .UInt16(0)
+        .UInt16(4)
+        .UInt16(1)
+        .Byte(8)
+        .Byte(0x20);
     file.Byte(0x30).Byte(0x20).Byte(0x10).Byte(0x60).Byte(0x50).Byte(0x40);
     file.Byte(4).Byte(5).Byte(6).Byte(7);
     EXPECT_EQ(Pixels(file.bytes), (std::vector<uint32_t>{0, 0xFF102030, 0xFF405060, 0}));
@@ -237,8 +260,8 @@ TEST_F(ImageDecoderFaults, TgaAlphaThatNoOneMeantShowsOpaque)
 
 TEST_F(ImageDecoderFaults, TgaTestRefusesSidesFromThirtyTwoThousandSevenHundredSixtySevenUp)
 {
-    const std::string wide = TgaHeader(0, 10, 0, 0, 32767, 1, 24, 0x20)
-                                 .Byte(0xFF).Byte(1).Byte(2).Byte(3).bytes;
+    const std::string wide =
+        TgaHeader(0, 10, 0, 0, 32767, 1, 24, 0x20).Byte(0xFF).Byte(1).Byte(2).Byte(3).bytes;
     EXPECT_EQ(Decode(wide), nullptr);
 }
 
@@ -252,7 +275,8 @@ TEST_F(ImageDecoderFaults, GifFrameBeyondTheScreenWritesOnlyInsideItsCel)
     const std::string file = GifBytes(3, 2, palette)
                                  .Image(1, 1, 3, 3, {1, 2, 3, 1, 2, 3, 1, 2, 3})
                                  .Image(3, 0, 2, 2, {1, 1, 1, 1})
-                                 .Control(0, 0).Image(0, 0, 3, 2, {0, 0, 0, 0, 0, 0})
+                                 .Control(0, 0)
+                                 .Image(0, 0, 3, 2, {0, 0, 0, 0, 0, 0})
                                  .Image(2, 0, 2, 4, {1, 1, 2, 2, 3, 3, 1, 1}, {}, 2, true)
                                  .End();
     const uint32_t r = 0xFFFF0000;
@@ -260,10 +284,8 @@ TEST_F(ImageDecoderFaults, GifFrameBeyondTheScreenWritesOnlyInsideItsCel)
     const uint32_t b = 0xFF0000FF;
     // The interlaced frame's rows come coded in the order 0, 2, 1, 3 (the
     // passes start at rows 0, 4, 2 and 1).
-    EXPECT_EQ(Pixels(file), (std::vector<uint32_t>{0, 0, 0, 0, r, g,
-                                                   0, 0, 0, 0, 0, 0,
-                                                   0, 0, 0, 0, 0, 0,
-                                                   0, 0, r, 0, 0, b}));
+    EXPECT_EQ(Pixels(file), (std::vector<uint32_t>{0, 0, 0, 0, r, g, 0, 0, 0, 0, 0, 0,
+                                                   0, 0, 0, 0, 0, 0, 0, 0, r, 0, 0, b}));
 }
 
 TEST_F(ImageDecoderFaults, GifDataBeyondTheFrameIsCut)
@@ -298,11 +320,22 @@ TEST_F(ImageDecoderFaults, GifPalettesAndTransparency)
     const std::string file = GifBytes(4, 1)
                                  .Image(0, 0, 4, 1, {0, 1, 2, 3})
                                  .Image(0, 0, 4, 1, {0, 1, 3, 0}, {0x0000FF, 0x00FF00})
-                                 .Control(3, 1).Image(0, 0, 4, 1, {0, 1, 2, 3}, {0x111111, 0x222222, 0x333333, 0x444444})
+                                 .Control(3, 1)
+                                 .Image(0, 0, 4, 1, {0, 1, 2, 3}, {0x111111, 0x222222, 0x333333, 0x444444})
                                  .End();
-    EXPECT_EQ(Pixels(file), (std::vector<uint32_t>{0xFF000000, 0xFF010101, 0, 0,
-                                                   0xFF0000FF, 0xFF00FF00, 0, 0xFF0000FF,
-                                                   0xFF111111, 0, 0xFF333333, 0xFF444444}));
+    EXPECT_EQ(Pixels(file),
+              (std::vector<uint32_t>{0xFF000000,
+                                     0xFF010101,
+                                     0,
+                                     0,
+                                     0xFF0000FF,
+                                     0xFF00FF00,
+                                     0,
+                                     0xFF0000FF,
+                                     0xFF111111,
+                                     0,
+                                     0xFF333333,
+                                     0xFF444444}));
 }
 
 TEST_F(ImageDecoderFaults, GifWithoutFramesGivesOneEmptyCel)
@@ -317,7 +350,8 @@ TEST_F(ImageDecoderFaults, GifWithoutFramesGivesOneEmptyCel)
 TEST_F(ImageDecoderFaults, CutGifKeepsTheFramesReadSoFar)
 {
     const std::vector<uint32_t> palette = {0x000000, 0xFFFFFF};
-    const std::string whole = GifBytes(2, 1, palette).Image(0, 0, 2, 1, {1, 1}).Image(0, 0, 2, 1, {0, 0}).End();
+    const std::string whole =
+        GifBytes(2, 1, palette).Image(0, 0, 2, 1, {1, 1}).Image(0, 0, 2, 1, {0, 0}).End();
     std::unique_ptr<ImageFormat> format = Decode(whole.substr(0, whole.size() - 6));
     ASSERT_TRUE(format);
     EXPECT_EQ(format->GetCelCount(), 2);
@@ -342,7 +376,8 @@ TEST_F(ImageDecoderFaults, GifScreenTooLargeToImportIsRefused)
 TEST_F(ImageDecoderFaults, LooseFilesImportAsTheirBytesDo)
 {
     Platform::SetPlatform_FileSystem(new Platform_Posix_FileSystem);
-    for (const char* name : {"png/palette_trns.png", "jpg/grey.jpg", "gif/anim.gif", "tga/im_type10_32.tga"}) {
+    for (const char* name :
+         {"png/palette_trns.png", "jpg/grey.jpg", "gif/anim.gif", "tga/im_type10_32.tga"}) {
         SCOPED_TRACE(name);
         Asset file(Filename(ImageFiles::Path(name).c_str()));
         Image image(1, Transformation_None, file);

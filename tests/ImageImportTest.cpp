@@ -20,7 +20,7 @@ namespace {
 struct Fixture {
     const char* file;
     int width;
-    int height;   // of one cel
+    int height; // of one cel
     int cels;
     // Largest difference allowed per channel: 5-bit TGA channels are
     // widened by truncation here and by rounding in ImageMagick.
@@ -111,8 +111,8 @@ TEST_P(ImageImport, EveryPixelMatchesAnIndependentDecode)
                 const uint32_t actual = image.GetPixel(x, y, cel);
                 // The colour under alpha 0 is invisible and decoders differ in it.
                 const bool same = (expected >> 24) == 0
-                                      ? (actual >> 24) == 0
-                                      : ChannelDifference(expected, actual) <= fixture.tolerance;
+                    ? (actual >> 24) == 0
+                    : ChannelDifference(expected, actual) <= fixture.tolerance;
                 if (!same && ++mismatches <= 5) {
                     ADD_FAILURE() << "cel " << cel << " pixel (" << x << ", " << y << "): expected "
                                   << std::hex << expected << ", decoded " << actual;

@@ -59,7 +59,7 @@ public:
     std::vector<std::string> calls;
     std::vector<uint16_t> lastColors;
     std::vector<uint8_t> lastAlphas;
-    int nextIndex = 1;  // what CreateCursor answers; 0 is a failure
+    int nextIndex = 1; // what CreateCursor answers; 0 is a failure
 
     Platform_Input_KeyboardDevice* GetKeyboardDevice() override { return &keyboard; }
     Platform_Input_MouseDevice* GetMouseDevice() override { return &mouse; }
@@ -101,9 +101,14 @@ TEST_F(InputManagerTest, KeyEdgesLastExactlyOneFrame)
         bool pressed;
         bool released;
     } frames[] = {
-        {false, false, false, false}, {true, true, true, false},   {true, true, false, false},
-        {true, true, false, false},   {false, false, false, true}, {false, false, false, false},
-        {true, true, true, false},    {false, false, false, true},
+        {false, false, false, false},
+        {true, true, true, false},
+        {true, true, false, false},
+        {true, true, false, false},
+        {false, false, false, true},
+        {false, false, false, false},
+        {true, true, true, false},
+        {false, false, false, true},
     };
     const int keys[] = {88, 1, 254};
     for (int key : keys) {
@@ -126,10 +131,10 @@ TEST_F(InputManagerTest, CodesOutsideTheTableAnswerFalse)
     InputManager manager;
     for (bool& key : input->keyboard.keys)
         key = false;
-    manager.Update();  // every key released: previous all down, current all up
+    manager.Update(); // every key released: previous all down, current all up
     for (bool& key : input->keyboard.keys)
         key = true;
-    manager.Update();  // every key pressed
+    manager.Update(); // every key pressed
     const int codes[] = {-1, 255, 256, 300, -1000};
     for (int code : codes) {
         SCOPED_TRACE(code);
@@ -205,9 +210,16 @@ TEST_F(InputManagerTest, ButtonsReadAsUpOutsideThePresentationArea)
         float y;
         bool inside;
     } cases[] = {
-        {10, 10, true},         {0, 0, true},          {625.5f, 595.5f, true}, {-1, 10, false},
-        {-0.25f, 10, false},    {10, -0.5f, false},    {626, 10, false},       {10, 596, false},
-        {-3000, -3000, false},  {5000, 20, false},
+        {10, 10, true},
+        {0, 0, true},
+        {625.5f, 595.5f, true},
+        {-1, 10, false},
+        {-0.25f, 10, false},
+        {10, -0.5f, false},
+        {626, 10, false},
+        {10, 596, false},
+        {-3000, -3000, false},
+        {5000, 20, false},
     };
     input->keyboard.keys[1] = true;
     input->keyboard.keys[2] = true;
@@ -232,13 +244,13 @@ TEST_F(InputManagerTest, DragOutOfTheWindowEndsWithARelease)
     manager.Update();
     EXPECT_TRUE(manager.WasKeyPressed(1));
 
-    input->mouse.x = -5;  // still held, now left of the window
+    input->mouse.x = -5; // still held, now left of the window
     manager.Update();
     EXPECT_TRUE(manager.WasKeyReleased(1));
     manager.Update();
     EXPECT_FALSE(manager.WasKeyReleased(1));
 
-    input->mouse.x = 100;  // back in, still held: a new press
+    input->mouse.x = 100; // back in, still held: a new press
     manager.Update();
     EXPECT_TRUE(manager.WasKeyPressed(1));
 }
@@ -286,7 +298,7 @@ TEST_F(InputManagerTest, AddedCursorIsMadeFromTheBitmapAndSelectedById)
     EXPECT_EQ(input->lastColors, std::vector<uint16_t>(std::begin(colors), std::end(colors)));
     EXPECT_EQ(input->lastAlphas, std::vector<uint8_t>(6, 255)) << "an opaque bitmap";
 
-    input->nextIndex = 0;  // the service could not make it
+    input->nextIndex = 0; // the service could not make it
     EXPECT_FALSE(manager.AddCursor(43, &shape, 0, 0));
     EXPECT_FALSE(manager.AddCursor(-1, &shape, 0, 0)) << "-1 stands for the system's arrow";
     EXPECT_FALSE(manager.AddCursor(44, nullptr, 0, 0));
@@ -308,14 +320,19 @@ TEST_F(InputManagerTest, RefreshCursorFollowsTheScreenMode)
         bool selected;
         const char* call;
     } cases[] = {
-        {None, false, false, "default"},      {None, true, false, "default"},
-        {None, true, true, "cursor 5"},       {Windowed, false, false, "default"},
-        {Windowed, true, true, "cursor 5"},   {Fullscreen, false, false, "default"},
-        {Fullscreen, false, true, "cursor 5"}, {Fullscreen, true, false, "cursor 0"},
+        {None, false, false, "default"},
+        {None, true, false, "default"},
+        {None, true, true, "cursor 5"},
+        {Windowed, false, false, "default"},
+        {Windowed, true, true, "cursor 5"},
+        {Fullscreen, false, false, "default"},
+        {Fullscreen, false, true, "cursor 5"},
+        {Fullscreen, true, false, "cursor 0"},
         {Fullscreen, true, true, "cursor 0"},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(std::to_string(c.screen) + (c.hidden ? " hidden" : "") + (c.selected ? " selected" : ""));
+        SCOPED_TRACE(std::to_string(c.screen) + (c.hidden ? " hidden" : "") +
+                     (c.selected ? " selected" : ""));
         Platform::Shutdown();
         input = new ScriptedInput;
         Platform::SetPlatform_Input(input);
@@ -350,7 +367,8 @@ TEST_F(InputManagerTest, HiddenCursorComesBackWhenLeavingFullScreenAndHidesAgain
     manager.RefreshCursor();
     manager.ShowCursor();
     manager.RefreshCursor();
-    EXPECT_EQ(input->calls, (std::vector<std::string>{"cursor 0", "default", "cursor 0", "default", "default"}));
+    EXPECT_EQ(input->calls,
+              (std::vector<std::string>{"cursor 0", "default", "cursor 0", "default", "default"}));
 }
 
-}  // namespace
+} // namespace

@@ -54,11 +54,12 @@ TEST_F(InterfaceSpritesTest, ATilesetDrawsOneTileOfFrameZero)
     Bitmap* sheet = Solid(64, 48, 0);
     for (int row = 0; row < 3; ++row) {
         for (int column = 0; column < 4; ++column) {
-            sheet->Fill(column * 16, row * 16, column * 16 + 15, row * 16 + 15, uint16_t(1 + column + 4 * row), 255);
+            sheet->Fill(
+                column * 16, row * 16, column * 16 + 15, row * 16 + 15, uint16_t(1 + column + 4 * row), 255);
         }
     }
     Give(tiles, {sheet, Solid(64, 48, 0xFFFF)});
-    tiles.SetCel(1);  // the sprite's own cel, place and tint play no part
+    tiles.SetCel(1); // the sprite's own cel, place and tint play no part
     tiles.SetColor(0);
     tiles.SetPosition(30, 30);
     tiles.DrawTile(&target, 5, 7, 2, 1, 255, 0xFFFF);

@@ -58,4 +58,4 @@ TEST(PlatformPosixTime, DateMatchesTheCLibrary)
     }
 }
 
-}  // namespace
+} // namespace

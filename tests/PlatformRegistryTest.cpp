@@ -12,7 +12,10 @@ namespace {
 // Records its own destruction into a shared log.
 class LoggingTime : public Platform_Time {
 public:
-    LoggingTime(std::vector<std::string>& log, std::string name) : log_(log), name_(std::move(name)) {}
+    LoggingTime(std::vector<std::string>& log, std::string name)
+        : log_(log)
+        , name_(std::move(name))
+    { }
     ~LoggingTime() override { log_.push_back(name_); }
     float GetTime() override { return 0; }
     DateTime GetDateTime(bool) override { return {}; }
@@ -24,7 +27,10 @@ private:
 
 class NamedListener : public PlatformEventListener {
 public:
-    NamedListener(std::vector<std::string>& log, std::string name) : log_(log), name_(std::move(name)) {}
+    NamedListener(std::vector<std::string>& log, std::string name)
+        : log_(log)
+        , name_(std::move(name))
+    { }
     void OnOsYield() override { log_.push_back(name_ + ".yield"); }
     void OnEvent(const char* eventName, void*) override { log_.push_back(name_ + "." + eventName); }
 
@@ -52,7 +58,7 @@ TEST_F(PlatformRegistryTest, FirstServiceStaysAndLaterOneIsDeleted)
     Platform::Shutdown();
     EXPECT_EQ(Platform::GetPlatform_Time(), nullptr);
     EXPECT_EQ(log, (std::vector<std::string>{"second", "first"}));
-    Platform::Shutdown();  // empty slots: nothing more is deleted
+    Platform::Shutdown(); // empty slots: nothing more is deleted
     EXPECT_EQ(log.size(), 2u);
 }
 
@@ -130,4 +136,4 @@ TEST_F(PlatformRegistryTest, ListenerRemovedDuringSendShortensTheWalk)
     Platform::UnregisterEventListener(&c);
 }
 
-}  // namespace
+} // namespace

@@ -181,8 +181,8 @@ TEST_F(PlatformSDLInputTest, FullBufferDropsTheOldestCharacters)
 TEST_F(PlatformSDLInputTest, KeyUpReleasesEveryCharacterItTyped)
 {
     SendChar('a', 65);
-    SendChar('A', 65);  // the same key with Shift
-    SendChar(0x100 + 'x', 0x100 + 88);  // both reduced to their low 8 bits
+    SendChar('A', 65);                 // the same key with Shift
+    SendChar(0x100 + 'x', 0x100 + 88); // both reduced to their low 8 bits
     SendChar('b', 66);
     EXPECT_EQ(Characters(), "aAxb");
 
@@ -196,7 +196,7 @@ TEST_F(PlatformSDLInputTest, KeyUpReleasesEveryCharacterItTyped)
     SendKeyUp(65);
     EXPECT_FALSE(keyboard->IsCharDown('a'));
 
-    Platform::SendEvent("onwmKEYUP", nullptr);  // no data, no effect
+    Platform::SendEvent("onwmKEYUP", nullptr); // no data, no effect
     PlatformEvent_KeyUp x = {88};
     Platform::SendEvent("onwmkeyup", &x);
     EXPECT_FALSE(keyboard->IsCharDown('x')) << "names are compared without regard to case";
@@ -206,7 +206,7 @@ TEST_F(PlatformSDLInputTest, KeyUpReleasesEveryCharacterItTyped)
 TEST_F(PlatformSDLInputTest, CharactersBeforeTheKeyboardExistsAreDropped)
 {
     Platform_SDL_Input fresh(os);
-    SendChar('q', 81);  // reaches both services; the fresh one has no keyboard yet
+    SendChar('q', 81); // reaches both services; the fresh one has no keyboard yet
     Platform_Input_KeyboardDevice* freshKeyboard = fresh.GetKeyboardDevice();
     EXPECT_EQ(freshKeyboard->GetCharacterCount(), 0);
     EXPECT_FALSE(freshKeyboard->IsCharDown('q'));
@@ -223,9 +223,14 @@ TEST_F(PlatformSDLInputTest, KeyPressedSinceThePreviousQueryReadsAsDownOnce)
         SDL_Scancode scancode;
         int key;
     } cases[] = {
-        {SDL_SCANCODE_X, 88},      {SDL_SCANCODE_C, 67},         {SDL_SCANCODE_ESCAPE, 27},
-        {SDL_SCANCODE_LALT, 18},   {SDL_SCANCODE_RALT, 18},      {SDL_SCANCODE_RETURN, 13},
-        {SDL_SCANCODE_KP_ENTER, 13}, {SDL_SCANCODE_RSHIFT, 16},
+        {SDL_SCANCODE_X, 88},
+        {SDL_SCANCODE_C, 67},
+        {SDL_SCANCODE_ESCAPE, 27},
+        {SDL_SCANCODE_LALT, 18},
+        {SDL_SCANCODE_RALT, 18},
+        {SDL_SCANCODE_RETURN, 13},
+        {SDL_SCANCODE_KP_ENTER, 13},
+        {SDL_SCANCODE_RSHIFT, 16},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(SDL_GetScancodeName(c.scancode));
@@ -310,11 +315,31 @@ TEST_F(PlatformSDLInputReportTest, ShapeThatCannotBeMadeAnswersZeroWithAMessage)
         const char* message;
     } cases[] = {
         {"no width", 0, 1, 0, 0, &color, &alpha, "Couldn't create cursor: no picture of 0 x 1 pixels\n"},
-        {"negative height", 1, -4, 0, 0, &color, &alpha, "Couldn't create cursor: no picture of 1 x -4 pixels\n"},
+        {"negative height",
+         1,
+         -4,
+         0,
+         0,
+         &color,
+         &alpha,
+         "Couldn't create cursor: no picture of 1 x -4 pixels\n"},
         {"no colours", 1, 1, 0, 0, nullptr, &alpha, "Couldn't create cursor: no picture of 1 x 1 pixels\n"},
         {"no alphas", 1, 1, 0, 0, &color, nullptr, "Couldn't create cursor: no picture of 1 x 1 pixels\n"},
-        {"hot spot outside", 1, 1, 1, 0, &color, &alpha, "Couldn't create cursor: SDL_CreateColorCursor failed: "},
-        {"no cursors on this video driver", 1, 1, 0, 0, &color, &alpha,
+        {"hot spot outside",
+         1,
+         1,
+         1,
+         0,
+         &color,
+         &alpha,
+         "Couldn't create cursor: SDL_CreateColorCursor failed: "},
+        {"no cursors on this video driver",
+         1,
+         1,
+         0,
+         0,
+         &color,
+         &alpha,
          "Couldn't create cursor: SDL_CreateColorCursor failed: Cursors are not currently supported"},
     };
     for (const auto& c : cases) {
@@ -351,4 +376,4 @@ TEST_F(PlatformSDLInputReportTest, PositionWithoutAWindowIsTheOriginWithAMessage
     EXPECT_EQ(os->debugLines, std::vector<std::string>{"Couldn't get mouse cursor\n"});
 }
 
-}  // namespace
+} // namespace

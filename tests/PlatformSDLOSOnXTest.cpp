@@ -21,7 +21,8 @@ using Log = RecordingListener::Log;
 class XVideoDriver {
 public:
     explicit XVideoDriver(const std::string& display)
-        : oldDisplay_(Get("DISPLAY")), oldDriver_(Get("SDL_VIDEODRIVER"))
+        : oldDisplay_(Get("DISPLAY"))
+        , oldDriver_(Get("SDL_VIDEODRIVER"))
     {
         setenv("DISPLAY", display.c_str(), 1);
         setenv("SDL_VIDEODRIVER", "x11", 1);
@@ -57,7 +58,9 @@ Log YieldForEvents(Platform_OS& os, RecordingListener& recorder, size_t count)
     for (Uint64 end = SDL_GetTicks64() + 3000; SDL_GetTicks64() < end && events.size() < count;) {
         recorder.log.clear();
         os.OsYield();
-        std::copy_if(recorder.log.begin(), recorder.log.end(), std::back_inserter(events),
+        std::copy_if(recorder.log.begin(),
+                     recorder.log.end(),
+                     std::back_inserter(events),
                      [](const std::string& entry) { return entry != "yield"; });
     }
     return events;
@@ -82,16 +85,21 @@ TEST(PlatformSDLOSOnX, FocusAndKeysFromTheServerBecomePlatformEvents)
     os->SetWindowTitle("Quibb keys under test");
     SDL_ShowWindow(os->GetWindow());
 
-    ASSERT_EQ(std::system(XShell::OnDisplay(server.GetDisplay(), XShell::FocusWindow("Quibb keys under test")).c_str()), 0);
+    ASSERT_EQ(
+        std::system(
+            XShell::OnDisplay(server.GetDisplay(), XShell::FocusWindow("Quibb keys under test")).c_str()),
+        0);
     EXPECT_EQ(YieldForEvents(*os, recorder, 1), Log{"OnGainFocus"});
     EXPECT_TRUE(os->HasFocus());
 
-    ASSERT_EQ(std::system(XShell::OnDisplay(server.GetDisplay(), "timeout 10 xdotool key x Return").c_str()), 0);
+    ASSERT_EQ(std::system(XShell::OnDisplay(server.GetDisplay(), "timeout 10 xdotool key x Return").c_str()),
+              0);
     EXPECT_EQ(YieldForEvents(*os, recorder, 4),
               (Log{"OnWmChar 120 88", "OnWmKeyUp 88", "OnWmChar 13 13", "OnWmKeyUp 13"}));
 
     // A key held while the focus goes elsewhere is released on the way out.
-    std::string holdAndLeave = XShell::OnDisplay(server.GetDisplay(), 
+    std::string holdAndLeave = XShell::OnDisplay(
+        server.GetDisplay(),
         "timeout 10 xdotool keydown c && sleep 0.3 && "
         "timeout 10 xdotool windowfocus --sync $(xwininfo -root | awk '/Window id:/ {print $4}')");
     ASSERT_EQ(std::system(holdAndLeave.c_str()), 0);
@@ -104,4 +112,4 @@ TEST(PlatformSDLOSOnX, FocusAndKeysFromTheServerBecomePlatformEvents)
     Platform::Shutdown();
 }
 
-}  // namespace
+} // namespace

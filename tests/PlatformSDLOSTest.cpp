@@ -33,7 +33,7 @@ protected:
         Platform::SetPlatform_OS(os);
         ASSERT_NE(os->GetWindow(), nullptr) << SDL_GetError();
         windowId = SDL_GetWindowID(os->GetWindow());
-        os->OsYield();  // whatever SDL queued while making the window
+        os->OsYield(); // whatever SDL queued while making the window
         Platform::RegisterEventListener(&recorder);
     }
 
@@ -272,11 +272,20 @@ TEST_F(PlatformSDLOSTest, TextInputIsDecodedAndCharactersAbove255AreDropped)
     const Case cases[] = {
         {"ASCII", "Hi", {"OnWmChar 72 65", "OnWmChar 105 65"}},
         {"Latin-1 letters", "\xC3\xA9\xC3\xBF", {"OnWmChar 233 65", "OnWmChar 255 65"}},
-        {"euro, CJK and emoji dropped", "\xE2\x82\xAC" "a\xE4\xB8\xAD\xF0\x9F\x98\x80" "b",
+        {"euro, CJK and emoji dropped",
+         "\xE2\x82\xAC"
+         "a\xE4\xB8\xAD\xF0\x9F\x98\x80"
+         "b",
          {"OnWmChar 97 65", "OnWmChar 98 65"}},
         {"first above 255 dropped", "\xC4\x80", {}},
-        {"cut sequence does not swallow the next", "\xC3" "b", {"OnWmChar 98 65"}},
-        {"overlong NUL and stray bytes", "\xC0\x80\x80\xE9\xFF" "c", {"OnWmChar 99 65"}},
+        {"cut sequence does not swallow the next",
+         "\xC3"
+         "b",
+         {"OnWmChar 98 65"}},
+        {"overlong NUL and stray bytes",
+         "\xC0\x80\x80\xE9\xFF"
+         "c",
+         {"OnWmChar 99 65"}},
         {"sequence cut at the end", "d\xF0\x9F", {"OnWmChar 100 65"}},
     };
     SetFocus(true);
@@ -306,7 +315,7 @@ TEST(PlatformSDLOS, CommandLineIsKeptAsGiven)
         SCOPED_TRACE(line ? line : "null");
         std::string given = line ? line : "";
         Platform_SDL_OS os(line ? given.c_str() : nullptr);
-        given.assign(given.size(), 'z');  // the service keeps its own copy
+        given.assign(given.size(), 'z'); // the service keeps its own copy
         if (line)
             EXPECT_STREQ(os.GetCommandLineString(), line);
         else
@@ -340,4 +349,4 @@ TEST(PlatformSDLSetup, CreatesTheServicesThatExist)
     EXPECT_EQ(Platform::GetPlatform_OS(), nullptr);
 }
 
-}  // namespace
+} // namespace

@@ -30,7 +30,7 @@ constexpr int kReturned = 7;
 // A screen that only notes, on standard error, being taken out of full screen.
 class MarkingScreen : public Platform_Screen {
 public:
-    void Present(uint16_t*, int, int, uint16_t, uint16_t) override {}
+    void Present(uint16_t*, int, int, uint16_t, uint16_t) override { }
     void SetFullscreen(bool fullscreen) override
     {
         const char* mark = fullscreen ? "full screen" : "windowed";
@@ -38,18 +38,18 @@ public:
         (void)written;
     }
     bool GetFullscreen() override { return true; }
-    void SetSize(int, int) override {}
+    void SetSize(int, int) override { }
     int GetWidth() override { return 0; }
     int GetHeight() override { return 0; }
-    void SetInterpolationMode(bool) override {}
+    void SetInterpolationMode(bool) override { }
     bool GetInterpolationMode() override { return false; }
-    void TransformCursorCoordinates(float*, float*) override {}
+    void TransformCursorCoordinates(float*, float*) override { }
 };
 
 struct ChildResult {
     int status = 0;
-    std::vector<std::string> writes;  // one entry per write to standard error
-    int breaks = 0;                   // SIGTRAPs the child raised under its tracer
+    std::vector<std::string> writes; // one entry per write to standard error
+    int breaks = 0;                  // SIGTRAPs the child raised under its tracer
 };
 
 // How the child runs: on a display or without one (the dialogs then fail and
@@ -129,7 +129,8 @@ TEST(PlatformSDLReport, FatalErrorWithoutDialogWritesTheReportAndReturns)
     const std::vector<std::string> expected = {
         "windowed",
         kRule,
-        "FATAL ERROR!\n\nThe disk is gone.\n\nIt is not possible to recover from this error. The program will now "
+        "FATAL ERROR!\n\nThe disk is gone.\n\nIt is not possible to recover from this error. The program "
+        "will now "
         "terminate.\n\nFile: Disk.cpp\nLine: 42\n",
         kRule,
     };
@@ -169,7 +170,6 @@ TEST(PlatformSDLReport, DebugTextIsOneWriteOfAtMost4095Characters)
     EXPECT_EQ(result.writes[4].compare(0, 14, "FATAL ERROR!\n\n"), 0);
 }
 
-
 // The real dialogs, answered with a key as a user would. Return takes the
 // first button, Escape the cancelling one; a tracer adds Cancel to the fatal
 // error, which breaks into it and then returns.
@@ -200,7 +200,8 @@ TEST(PlatformSDLReport, DialogButtonsEndTheProcessOrReturn)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const char* caption = c.fatal ? "Quibb Fatal Error" : "Quibb Assert";
-        std::string answer = XShell::OnDisplay(server.GetDisplay(), XShell::FocusWindow(caption) + " key " + c.key);
+        std::string answer =
+            XShell::OnDisplay(server.GetDisplay(), XShell::FocusWindow(caption) + " key " + c.key);
         ChildSetting setting;
         setting.display = server.GetDisplay().c_str();
         setting.traced = c.traced;
@@ -213,8 +214,8 @@ TEST(PlatformSDLReport, DialogButtonsEndTheProcessOrReturn)
                     os.ReportAssert("words", "Out of words.", "Talk.cpp", 3);
             },
             setting);
-        ASSERT_TRUE(WIFEXITED(result.status)) << "status " << result.status << ", written "
-                                              << ::testing::PrintToString(result.writes);
+        ASSERT_TRUE(WIFEXITED(result.status))
+            << "status " << result.status << ", written " << ::testing::PrintToString(result.writes);
         EXPECT_EQ(WEXITSTATUS(result.status), c.exitCode);
         EXPECT_EQ(result.breaks, c.breaks);
         ASSERT_EQ(result.writes.size(), 4u);
@@ -222,4 +223,4 @@ TEST(PlatformSDLReport, DialogButtonsEndTheProcessOrReturn)
     }
 }
 
-}  // namespace
+} // namespace

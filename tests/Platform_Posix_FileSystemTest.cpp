@@ -80,9 +80,16 @@ TEST_F(FileSystemTest, TracesTheThreeOperationsOnlyWhileLogging)
     delete fs.CreateFileObject("a.bin");
     delete fs.CreateDirectoryObject("folder");
     fs.RescanDevices();
-    EXPECT_EQ(TakeLines(), (Lines{"  >> \n", "  >> FileSystem - CreateFileObject: a.bin\n", "  >> \n",
-                                  "  >> \n", "  >> FileSystem - CreateDirectoryObject: folder\n", "  >> \n",
-                                  "  >> \n", "  >> FileSystem - RescanDevices\n", "  >> \n"}));
+    EXPECT_EQ(TakeLines(),
+              (Lines{"  >> \n",
+                     "  >> FileSystem - CreateFileObject: a.bin\n",
+                     "  >> \n",
+                     "  >> \n",
+                     "  >> FileSystem - CreateDirectoryObject: folder\n",
+                     "  >> \n",
+                     "  >> \n",
+                     "  >> FileSystem - RescanDevices\n",
+                     "  >> \n"}));
 }
 
 TEST_F(FileSystemTest, MissingPathIsReportedAndLeftNull)
@@ -129,11 +136,24 @@ TEST_F(FileSystemTest, OperationsOnAClosedFileAreReported)
     };
     const Case cases[] = {
         {"Close", [](Platform_FileSystem_File& f) { return int(f.Close()); }, 0, "File not open\n"},
-        {"SetPosition", [](Platform_FileSystem_File& f) { return f.SetPosition(4, 0); }, 0, "File not open\n"},
+        {"SetPosition",
+         [](Platform_FileSystem_File& f) { return f.SetPosition(4, 0); },
+         0,
+         "File not open\n"},
         {"GetPosition", [](Platform_FileSystem_File& f) { return f.GetPosition(); }, 0, "File not open\n"},
-        {"Read", [](Platform_FileSystem_File& f) { int v[2]; return f.Read(v, 2); }, 0,
+        {"Read",
+         [](Platform_FileSystem_File& f) {
+             int v[2];
+             return f.Read(v, 2);
+         },
+         0,
          "Tried to read from file that is not open for reading\n"},
-        {"Write", [](Platform_FileSystem_File& f) { const short v[2] = {}; return f.Write(v, 2); }, 0,
+        {"Write",
+         [](Platform_FileSystem_File& f) {
+             const short v[2] = {};
+             return f.Write(v, 2);
+         },
+         0,
          "Tried to write to file that is not open for writing\n"},
     };
     dir.WriteFile("data.bin", "0123456789");
@@ -171,7 +191,7 @@ TEST_F(FileSystemTest, SecondOpenOrCreateIsRefusedAndKeepsTheFirstHandle)
     EXPECT_EQ(dir.ReadFile("data.bin"), "abcdef");
 
     EXPECT_TRUE(file->Close());
-    EXPECT_TRUE(file->Open());  // reopens after closing
+    EXPECT_TRUE(file->Open()); // reopens after closing
 }
 
 TEST_F(FileSystemTest, EveryElementTypeRoundTripsWithItsFileSize)
@@ -190,9 +210,9 @@ TEST_F(FileSystemTest, EveryElementTypeRoundTripsWithItsFileSize)
 
     auto file = File(dir / "types.bin");
     ASSERT_TRUE(file->Create());
-    EXPECT_EQ(file->Write(b, 2) + file->Write(c, 2) + file->Write(s, 2) + file->Write(i, 2) + file->Write(l, 2) +
-                  file->Write(uc, 2) + file->Write(us, 2) + file->Write(ui, 2) + file->Write(ul, 2) +
-                  file->Write(f, 2) + file->Write(d, 2),
+    EXPECT_EQ(file->Write(b, 2) + file->Write(c, 2) + file->Write(s, 2) + file->Write(i, 2) +
+                  file->Write(l, 2) + file->Write(uc, 2) + file->Write(us, 2) + file->Write(ui, 2) +
+                  file->Write(ul, 2) + file->Write(f, 2) + file->Write(d, 2),
               22);
     ASSERT_TRUE(file->Close());
     // 1, 1, 2, 4, 4, 1, 2, 4, 4, 4 and 8 bytes: long keeps 4 bytes here too.
@@ -210,9 +230,9 @@ TEST_F(FileSystemTest, EveryElementTypeRoundTripsWithItsFileSize)
     float f2[2];
     double d2[2];
     ASSERT_TRUE(file->Open());
-    EXPECT_EQ(file->Read(b2, 2) + file->Read(c2, 2) + file->Read(s2, 2) + file->Read(i2, 2) + file->Read(l2, 2) +
-                  file->Read(uc2, 2) + file->Read(us2, 2) + file->Read(ui2, 2) + file->Read(ul2, 2) +
-                  file->Read(f2, 2) + file->Read(d2, 2),
+    EXPECT_EQ(file->Read(b2, 2) + file->Read(c2, 2) + file->Read(s2, 2) + file->Read(i2, 2) +
+                  file->Read(l2, 2) + file->Read(uc2, 2) + file->Read(us2, 2) + file->Read(ui2, 2) +
+                  file->Read(ul2, 2) + file->Read(f2, 2) + file->Read(d2, 2),
               22);
     for (int k = 0; k < 2; ++k) {
         EXPECT_EQ(b2[k], b[k]);
@@ -272,12 +292,42 @@ TEST_F(FileSystemTest, ReadsAnswerWholeElements)
         int answer;
     };
     const Case cases[] = {
-        {"ten ints from six bytes", [](Platform_FileSystem_File& f) { int v[10]; return f.Read(v, 10); }, 1},
-        {"ten longs from six bytes", [](Platform_FileSystem_File& f) { long v[10]; return f.Read(v, 10); }, 1},
-        {"four shorts", [](Platform_FileSystem_File& f) { short v[4]; return f.Read(v, 4); }, 3},
-        {"one double", [](Platform_FileSystem_File& f) { double v; return f.Read(&v, 1); }, 0},
-        {"no elements", [](Platform_FileSystem_File& f) { char v; return f.Read(&v, 0); }, 0},
-        {"negative count", [](Platform_FileSystem_File& f) { char v; return f.Read(&v, -1); }, 0},
+        {"ten ints from six bytes",
+         [](Platform_FileSystem_File& f) {
+             int v[10];
+             return f.Read(v, 10);
+         },
+         1},
+        {"ten longs from six bytes",
+         [](Platform_FileSystem_File& f) {
+             long v[10];
+             return f.Read(v, 10);
+         },
+         1},
+        {"four shorts",
+         [](Platform_FileSystem_File& f) {
+             short v[4];
+             return f.Read(v, 4);
+         },
+         3},
+        {"one double",
+         [](Platform_FileSystem_File& f) {
+             double v;
+             return f.Read(&v, 1);
+         },
+         0},
+        {"no elements",
+         [](Platform_FileSystem_File& f) {
+             char v;
+             return f.Read(&v, 0);
+         },
+         0},
+        {"negative count",
+         [](Platform_FileSystem_File& f) {
+             char v;
+             return f.Read(&v, -1);
+         },
+         0},
     };
     dir.WriteFile("six.bin", "abcdef");
     for (const Case& c : cases) {
@@ -298,7 +348,14 @@ TEST_F(FileSystemTest, SeeksFromEachOrigin)
     };
     // Each seek starts at position 4 of a 10-byte file.
     const Case cases[] = {
-        {2, 0, 2}, {2, 1, 6}, {0, 2, 10}, {-4, 2, 6}, {3, 7, 3}, {-1, 0, -1}, {-5, 1, -1}, {20, 0, 20},
+        {2, 0, 2},
+        {2, 1, 6},
+        {0, 2, 10},
+        {-4, 2, 6},
+        {3, 7, 3},
+        {-1, 0, -1},
+        {-5, 1, -1},
+        {20, 0, 20},
     };
     dir.WriteFile("ten.bin", "0123456789");
     for (const Case& c : cases) {
@@ -320,7 +377,7 @@ TEST_F(FileSystemTest, ReadingAWriteOnlyFileAndWritingAReadOnlyOneFail)
     EXPECT_EQ(file->Read(bytes, 3), 0);
     EXPECT_EQ(TakeLines(), Lines{"Read operation failed\n"});
     ASSERT_TRUE(file->Close());
-    EXPECT_EQ(dir.ReadFile("data.bin"), "");  // Create truncates
+    EXPECT_EQ(dir.ReadFile("data.bin"), ""); // Create truncates
 
     ASSERT_TRUE(file->Open());
     EXPECT_EQ(file->Write(bytes, 3), 0);
@@ -396,7 +453,7 @@ TEST_F(FileSystemTest, DirectoryCreateIsOneLevelAndDeleteNeedsItEmpty)
 {
     auto nested = Directory(dir / "a/b");
     nested->Create();
-    EXPECT_FALSE(nested->Exists());  // the parent is missing
+    EXPECT_FALSE(nested->Exists()); // the parent is missing
 
     auto parent = Directory(dir / "a");
     parent->Create();
@@ -432,7 +489,7 @@ TEST_F(FileSystemTest, PathsNotFoundAsWrittenAreResolvedWithoutRegardToCase)
         {"fonts/sub/../../texture/orvanta.png", true, "orvanta"},
         {"Twin/File.txt", true, "lower"},
         {"Twin/FILE.TXT", true, "upper"},
-        {"twin/file.txt", false, ""},  // two spellings, neither exact
+        {"twin/file.txt", false, ""}, // two spellings, neither exact
         {"texture/missing.png", false, ""},
         {"missing/orvanta.png", false, ""},
         {"texture/orvanta.png/x", false, ""},
@@ -480,7 +537,7 @@ TEST_F(FileSystemTest, NewEntriesGoIntoTheFolderFoundWithoutRegardToCase)
     EXPECT_FALSE(dir.Exists("Texture/OLD.PNG"));
 
     EXPECT_FALSE(File("nowhere/New.png")->Create());
-    EXPECT_FALSE(File("twin/c")->Create());  // ambiguous folder
+    EXPECT_FALSE(File("twin/c")->Create()); // ambiguous folder
 
     auto sub = Directory("TEXTURE/Sub");
     sub->Create();
@@ -495,4 +552,4 @@ TEST_F(FileSystemTest, NewEntriesGoIntoTheFolderFoundWithoutRegardToCase)
     EXPECT_FALSE(dir.Exists("Texture/Sub"));
 }
 
-}  // namespace
+} // namespace

@@ -111,7 +111,8 @@ std::string Opaque16(int32_t width, int32_t height, std::initializer_list<uint16
 std::string RunLength8()
 {
     ByteWriter section;
-    section.UInt16(4).UInt16(1).UInt16(3).UInt16(1).Byte(3).UInt16(0xF800).UInt16(0x07E0).UInt16(0x001F).Byte(1);
+    section.UInt16(4).UInt16(1).UInt16(3).UInt16(1).Byte(3).UInt16(0xF800).UInt16(0x07E0).UInt16(0x001F).Byte(
+        1);
     const std::string opaque("\x83\x00\xFF\x01", 4);
     const std::string translucent = std::string("\x01\x00\x00\x01\x80\x02\x01\x00\x00", 9);
     section.Int32(int32_t(opaque.size())).Text(opaque).Int32(int32_t(translucent.size())).Text(translucent);
@@ -146,21 +147,45 @@ TEST_F(QbbToolTest, ToPngWritesEachClassesLogicalPixels)
         std::vector<Rgba> pixels;
     } cases[] = {
         // Channels widened by repeating their top bits.
-        {"opaque.qbb", File("QBB16BIT", 1, Opaque16(2, 2, {0xF800, 0x07E0, 0x0841, 0x8410})),
+        {"opaque.qbb",
+         File("QBB16BIT", 1, Opaque16(2, 2, {0xF800, 0x07E0, 0x0841, 0x8410})),
          {{255, 0, 0, 255}, {0, 255, 0, 255}, {8, 8, 8, 255}, {132, 130, 132, 255}}},
-        {"alpha.qbb", File("QBB16BAL", 1, Opaque16(2, 1, {0xFFFF, 0x001F}) + "\x80\x01"),
+        {"alpha.qbb",
+         File("QBB16BAL", 1, Opaque16(2, 1, {0xFFFF, 0x001F}) + "\x80\x01"),
          {{255, 255, 255, 128}, {0, 0, 255, 1}}},
         // Stored 1 x 1 at (1, 0) of 3 x 1.
         {"crop.qbb",
-         File("QBB16BAC", 1, ByteWriter().Int32(3).Int32(1).Int32(1).Int32(0).Int32(1).Int32(1).UInt16(0x07E0).Byte(200).bytes),
+         File("QBB16BAC",
+              1,
+              ByteWriter()
+                  .Int32(3)
+                  .Int32(1)
+                  .Int32(1)
+                  .Int32(0)
+                  .Int32(1)
+                  .Int32(1)
+                  .UInt16(0x07E0)
+                  .Byte(200)
+                  .bytes),
          {kClear, {0, 255, 0, 200}, kClear}},
         // Alpha only: white, as it draws untinted.
-        {"mask.qbb", File("QBBALPHA", 1, ByteWriter().Int32(2).Int32(1).Byte(0).Byte(77).bytes),
+        {"mask.qbb",
+         File("QBBALPHA", 1, ByteWriter().Int32(2).Int32(1).Byte(0).Byte(77).bytes),
          {{255, 255, 255, 0}, {255, 255, 255, 77}}},
-        {"runs8.rle", File("QBBRLE8B", 1, RunLength8()),
+        {"runs8.rle",
+         File("QBBRLE8B", 1, RunLength8()),
          {kClear, {255, 0, 0, 255}, {0, 0, 255, 128}, {0, 255, 0, 255}}},
-        {"runs16.rle", File("QBBRLE16", 1, RunLength16()),
-         {kClear, kClear, kClear, kClear, {255, 255, 255, 255}, {0, 255, 0, 100}, kClear, kClear, {255, 0, 0, 255}}},
+        {"runs16.rle",
+         File("QBBRLE16", 1, RunLength16()),
+         {kClear,
+          kClear,
+          kClear,
+          kClear,
+          {255, 255, 255, 255},
+          {0, 255, 0, 100},
+          kClear,
+          kClear,
+          {255, 0, 0, 255}}},
     };
     for (const auto& c : cases) {
         dir.WriteFile(c.name, c.file);
@@ -175,22 +200,28 @@ TEST_F(QbbToolTest, ToPngWritesEachClassesLogicalPixels)
 
 TEST_F(QbbToolTest, ToPngTakesTheFrameAsked)
 {
-    dir.WriteFile("Frames.qbb", File("QBB16BIT", 3, Opaque16(1, 1, {1}) + Opaque16(2, 1, {0xFFFF, 0}) + Opaque16(1, 1, {3})));
+    dir.WriteFile(
+        "Frames.qbb",
+        File("QBB16BIT", 3, Opaque16(1, 1, {1}) + Opaque16(2, 1, {0xFFFF, 0}) + Opaque16(1, 1, {3})));
     const Result result = Run("topng Frames.qbb second.png --frame 1 --cels 4 --transformation 1");
     ASSERT_EQ(result.code, 0) << result.err;
     int width = 0;
     int height = 0;
     // Cels and transformation are for imported images only.
-    EXPECT_EQ(ReadPng("second.png", width, height), (std::vector<Rgba>{{255, 255, 255, 255}, {0, 0, 0, 255}}));
+    EXPECT_EQ(ReadPng("second.png", width, height),
+              (std::vector<Rgba>{{255, 255, 255, 255}, {0, 0, 0, 255}}));
     EXPECT_EQ(width, 2);
     EXPECT_EQ(height, 1);
 }
 
 TEST_F(QbbToolTest, InfoTellsTheReadingAndEachFrame)
 {
-    dir.WriteFile("Frames.qbb", File("QBB16BIT", 2, Opaque16(1, 1, {1}) + Opaque16(2, 3, {0, 0, 0, 0, 0, 0})));
+    dir.WriteFile("Frames.qbb",
+                  File("QBB16BIT", 2, Opaque16(1, 1, {1}) + Opaque16(2, 3, {0, 0, 0, 0, 0, 0})));
     dir.WriteFile("runs.RLE", File("QBBRLE8B", 1, RunLength8()));
-    dir.WriteFile("crop.gam", File("QBB16BAC", 1, ByteWriter().Int32(30).Int32(20).Int32(4).Int32(5).Int32(0).Int32(0).bytes));
+    dir.WriteFile(
+        "crop.gam",
+        File("QBB16BAC", 1, ByteWriter().Int32(30).Int32(20).Int32(4).Int32(5).Int32(0).Int32(0).bytes));
     const Result result = Run("info Frames.qbb runs.RLE crop.gam");
     ASSERT_EQ(result.code, 0) << result.err;
     EXPECT_EQ(result.out,
@@ -233,7 +264,9 @@ TEST_F(QbbToolTest, InfoGoesOnPastAnUnreadableFile)
     dir.WriteFile("good.qbb", File("QBB16BIT", 1, Opaque16(1, 1, {1})));
     const Result result = Run("info missing.qbb good.qbb");
     EXPECT_EQ(result.code, 1);
-    EXPECT_EQ(result.out, "good.qbb: engine bitmap file, 1 frame\n  frame 0: Bitmap_16bit, 1 x 1, stored 1 x 1 at (0, 0)\n");
+    EXPECT_EQ(
+        result.out,
+        "good.qbb: engine bitmap file, 1 frame\n  frame 0: Bitmap_16bit, 1 x 1, stored 1 x 1 at (0, 0)\n");
     EXPECT_NE(result.err.find("missing.qbb"), std::string::npos);
 }
 
@@ -268,13 +301,15 @@ TEST_F(QbbToolTest, WrongUsageGivesTheUsageAndExitCode2)
 // cels stacked top to bottom.
 struct Reference {
     Reference(const std::string& name, int imageWidth, int celHeight)
-        : bytes(ImageFiles::Read("reference/" + name + ".rgba")), width(imageWidth), height(celHeight)
-    {
-    }
+        : bytes(ImageFiles::Read("reference/" + name + ".rgba"))
+        , width(imageWidth)
+        , height(celHeight)
+    { }
 
     Rgba At(int x, int y, int cel = 0) const
     {
-        const size_t i = (size_t(cel) * size_t(height) * size_t(width) + size_t(y) * size_t(width) + size_t(x)) * 4;
+        const size_t i =
+            (size_t(cel) * size_t(height) * size_t(width) + size_t(y) * size_t(width) + size_t(x)) * 4;
         return {uint8_t(bytes[i]), uint8_t(bytes[i + 1]), uint8_t(bytes[i + 2]), uint8_t(bytes[i + 3])};
     }
 
@@ -321,8 +356,11 @@ TEST_F(QbbToolTest, ToPngWritesAnImportedImageAsTheEngineHoldsIt)
         const char* file;
         int width, height;
     } cases[] = {
-        {"png/rgba8.png", 23, 17},      {"png/palette_trns.png", 23, 17}, {"png/rgb16.png", 23, 17},
-        {"jpg/photo.jpg", 32, 24},      {"tga/type1_map32_alpha.tga", 0, 0},
+        {"png/rgba8.png", 23, 17},
+        {"png/palette_trns.png", 23, 17},
+        {"png/rgb16.png", 23, 17},
+        {"jpg/photo.jpg", 32, 24},
+        {"tga/type1_map32_alpha.tga", 0, 0},
     };
     for (const auto& c : cases) {
         const std::string name = std::string(c.file).substr(std::string(c.file).find('/') + 1);
@@ -337,7 +375,8 @@ TEST_F(QbbToolTest, ToPngWritesAnImportedImageAsTheEngineHoldsIt)
             EXPECT_EQ(height, c.height) << c.file;
         }
         const Reference reference(name, width, height);
-        ExpectSamePixels(written, width, height, [&](int x, int y) { return reference.At(x, y); }, c.file);
+        ExpectSamePixels(
+            written, width, height, [&](int x, int y) { return reference.At(x, y); }, c.file);
     }
 }
 
@@ -361,14 +400,16 @@ TEST_F(QbbToolTest, ToPngTurnsAndCutsAnImportedImageAsLoadingDoes)
         {5, W, H, [&](int x, int y) { return reference.At(x, H - 1 - y); }},
     };
     for (const auto& c : cases) {
-        const Result result = Run("topng shapes.png out.png --transformation " + std::to_string(c.transformation));
+        const Result result =
+            Run("topng shapes.png out.png --transformation " + std::to_string(c.transformation));
         ASSERT_EQ(result.code, 0) << result.err;
         int width = 0;
         int height = 0;
         const std::vector<Rgba> written = ReadPng("out.png", width, height);
         EXPECT_EQ(width, c.width);
         EXPECT_EQ(height, c.height);
-        ExpectSamePixels(written, c.width, c.height, c.source, "transformation " + std::to_string(c.transformation));
+        ExpectSamePixels(
+            written, c.width, c.height, c.source, "transformation " + std::to_string(c.transformation));
     }
 
     // Two cels of 8 rows; the seventeenth row belongs to none.
@@ -378,7 +419,8 @@ TEST_F(QbbToolTest, ToPngTurnsAndCutsAnImportedImageAsLoadingDoes)
     int height = 0;
     const std::vector<Rgba> written = ReadPng("out.png", width, height);
     EXPECT_EQ(height, 8);
-    ExpectSamePixels(written, W, 8, [&](int x, int y) { return reference.At(x, y + 8); }, "cel 1 of 2");
+    ExpectSamePixels(
+        written, W, 8, [&](int x, int y) { return reference.At(x, y + 8); }, "cel 1 of 2");
     EXPECT_EQ(Run("topng shapes.png out.png --cels 2 --frame 2").code, 1);
 }
 
@@ -393,8 +435,12 @@ TEST_F(QbbToolTest, AGifAnimationGivesOneFramePerCel)
         int width = 0;
         int height = 0;
         const std::vector<Rgba> written = ReadPng("out.png", width, height);
-        ExpectSamePixels(written, 20, 14, [&](int x, int y) { return reference.At(x, y, cel); },
-                         "frame " + std::to_string(cel));
+        ExpectSamePixels(
+            written,
+            20,
+            14,
+            [&](int x, int y) { return reference.At(x, y, cel); },
+            "frame " + std::to_string(cel));
         // The stored area is the box of the cel's visible pixels.
         int left = 20, top = 14, right = -1, bottom = -1;
         for (int y = 0; y < 14; ++y) {
@@ -408,8 +454,8 @@ TEST_F(QbbToolTest, AGifAnimationGivesOneFramePerCel)
             }
         }
         expectedInfo += "  frame " + std::to_string(cel) + ": Bitmap_16bitAlphaCrop, 20 x 14, stored " +
-                        std::to_string(right - left + 1) + " x " + std::to_string(bottom - top + 1) + " at (" +
-                        std::to_string(left) + ", " + std::to_string(top) + ")\n";
+            std::to_string(right - left + 1) + " x " + std::to_string(bottom - top + 1) + " at (" +
+            std::to_string(left) + ", " + std::to_string(top) + ")\n";
     }
     const Result info = Run("info anim.gif");
     EXPECT_EQ(info.code, 0) << info.err;
@@ -421,7 +467,8 @@ TEST_F(QbbToolTest, AnImageNoDecoderTakesOrOneNamedAsABitmapFileIsUnreadable)
     dir.WriteFile("junk.png", "\x89PNG but not really");
     dir.WriteFile("anim.gam", ImageFiles::Read("gif/anim.gif"));
     dir.WriteFile("empty.gif", "");
-    for (const char* command : {"info junk.png", "topng junk.png out.png", "info anim.gam", "topng empty.gif out.png"}) {
+    for (const char* command :
+         {"info junk.png", "topng junk.png out.png", "info anim.gam", "topng empty.gif out.png"}) {
         const Result result = Run(command);
         EXPECT_EQ(result.code, 1) << command;
         EXPECT_EQ(Lines(result.err), 1) << command << ": " << result.err;

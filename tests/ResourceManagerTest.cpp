@@ -58,12 +58,24 @@ TEST(ResourceManagerNameTest, EndingsDecideBetweenBitmapFileAndImage)
         const char* name;
         bool bitmapFile;
     } cases[] = {
-        {"Texture/Option.png", false}, {"Sprites/Hero.QBB", true}, {"a.abm", true},
-        {"a.rle", true},               {"a.bm", true},             {"a.am", true},
-        {"photo.gam", true},           {"x.jpg", false},           {"picture.gif", false},
-        {"qbb", false},                {"rle", false},             {"xbm", true},
-        {"abm", true},                 {"bm", false},              {"am", false},
-        {"", false},                   {nullptr, false},           {"bm.png", false},
+        {"Texture/Option.png", false},
+        {"Sprites/Hero.QBB", true},
+        {"a.abm", true},
+        {"a.rle", true},
+        {"a.bm", true},
+        {"a.am", true},
+        {"photo.gam", true},
+        {"x.jpg", false},
+        {"picture.gif", false},
+        {"qbb", false},
+        {"rle", false},
+        {"xbm", true},
+        {"abm", true},
+        {"bm", false},
+        {"am", false},
+        {"", false},
+        {nullptr, false},
+        {"bm.png", false},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(ResourceManager::IsBitmapFileName(c.name), c.bitmapFile) << (c.name ? c.name : "(null)");
@@ -145,7 +157,7 @@ TEST_F(ResourceManagerTest, AnImageIsImportedOncePerTransformationWhateverTheCel
     EXPECT_EQ(first.GetCelWidth(0), 23);
     EXPECT_EQ(first.GetCelHeight(0), 17);
     EXPECT_EQ(second, first);
-    EXPECT_EQ(cut, first);  // the first import's single cel
+    EXPECT_EQ(cut, first); // the first import's single cel
     EXPECT_EQ(Count(first), 3);
     ASSERT_NE(turned, first);
     EXPECT_EQ(turned.GetCelWidth(0), 17);
@@ -173,7 +185,7 @@ TEST_F(ResourceManagerTest, TheNameNotTheContentChoosesTheReader)
     LoadBitmapStrip("anim.gam", gif, 1, Transformation_None);
     LoadBitmapStrip("red.png", bitmap, 3, Transformation_None);
     EXPECT_EQ(gif.GetCelCount(), 0);
-    ASSERT_EQ(bitmap.GetCelCount(), 3);  // empty cels, as many as asked for
+    ASSERT_EQ(bitmap.GetCelCount(), 3); // empty cels, as many as asked for
     EXPECT_EQ(bitmap.GetCelWidth(0), 0);
     EXPECT_EQ(bitmap.GetCelHeight(2), 0);
     ReleaseBitmapStrip(gif);
@@ -265,7 +277,7 @@ TEST_F(ResourceManagerTest, ReleasingEmptiesTheHandleAndNeverTouchesAnotherRefer
     AssignBitmapStrip(released, kept);
     ReleaseBitmapStrip(released);
     EXPECT_TRUE(released.IsNull());
-    ReleaseBitmapStrip(released);  // an empty handle: nothing
+    ReleaseBitmapStrip(released); // an empty handle: nothing
     EXPECT_EQ(Count(kept), 1);
     ReleaseBitmapStrip(kept);
 }
@@ -285,7 +297,7 @@ TEST_F(ResourceManagerTest, AStripHandedOverByAssignmentBelongsToTheManager)
     BitmapStripRef handle;
     AssignBitmapStrip(handle, BitmapStripRef(made));
     EXPECT_EQ(manager.GetRefCount(made), 1);
-    ReleaseBitmapStrip(handle);  // frees the strip and its frame
+    ReleaseBitmapStrip(handle); // frees the strip and its frame
     EXPECT_EQ(manager.GetRefCount(made), 0);
 }
 

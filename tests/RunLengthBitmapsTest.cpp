@@ -41,7 +41,10 @@ struct Rle8 {
         w.Int32(int32_t(translucent.size())).Text(Str(translucent)).UInt16(hOffset).UInt16(vOffset);
         return w.bytes;
     }
-    std::string File(int32_t count = 1) const { return ByteWriter().Text("QBBRLE8B").Int32(0).Int32(count).bytes + Section(); }
+    std::string File(int32_t count = 1) const
+    {
+        return ByteWriter().Text("QBBRLE8B").Int32(0).Int32(count).bytes + Section();
+    }
 };
 
 std::vector<uint16_t> Palette(int count)
@@ -86,7 +89,8 @@ TEST(RunLength8, OpaqueRunsAndTheTransparentIndex)
     // stream's decoding ends there.
     EXPECT_EQ(Draw(Row(row, {}, false)), (std::vector<uint16_t>{p1, p2, p3, 0x1111, 0x1111, 0x1111}));
     // A repeat run and its 32-bit fill.
-    EXPECT_EQ(Draw(Row({0x05, 7, 0x81, 0}, {}, false)), (std::vector<uint16_t>{0x4208, 0x4208, 0x4208, 0x4208, 0x4208, 0x0841}));
+    EXPECT_EQ(Draw(Row({0x05, 7, 0x81, 0}, {}, false)),
+              (std::vector<uint16_t>{0x4208, 0x4208, 0x4208, 0x4208, 0x4208, 0x0841}));
 }
 
 TEST(RunLength8, TranslucentRuns)
@@ -122,12 +126,12 @@ TEST(RunLength8, PixelAlphaFollowsTheOpaqueStream)
     Bitmap_RLE8 bitmap;
     MemoryAsset asset(picture.File());
     bitmap.Load(asset.Get());
-    const uint8_t expected[] = {0, 255, 255, 255, 0, 0, 255, 0};  // logical x 0..7
+    const uint8_t expected[] = {0, 255, 255, 255, 0, 0, 255, 0}; // logical x 0..7
     for (int x = 0; x < 8; ++x) {
         EXPECT_EQ(bitmap.GetPixelAlpha(x, 0, 0), expected[x]) << x;
     }
     EXPECT_EQ(bitmap.GetPixelAlpha(0, 1, 0), 0);
-    EXPECT_EQ(bitmap.GetPixelAlpha(0, 1, Transformation_Rotate90), 255);  // (1, 0) untransformed
+    EXPECT_EQ(bitmap.GetPixelAlpha(0, 1, Transformation_Rotate90), 255); // (1, 0) untransformed
     EXPECT_EQ(bitmap.GetWidth(Transformation_Rotate90), 1);
 }
 
@@ -151,7 +155,7 @@ TEST(RunLength8, BrokenStreamsEndTheirDecoding)
     struct Case {
         const char* what;
         Bytes opaque;
-        size_t drawn;  // leading pixels drawn
+        size_t drawn; // leading pixels drawn
     };
     const Case cases[] = {
         {"a run past the row's end", {0x02, 1, 0x05, 1}, 2},
@@ -187,7 +191,9 @@ Rle8 RandomRle8(std::mt19937& random)
         c = uint16_t(random());
     }
     r.transparentIndex = random() % 2;
-    auto index = [&] { return uint8_t(random() % 4 == 0 && r.transparentIndex ? 255 : random() % r.palette.size()); };
+    auto index = [&] {
+        return uint8_t(random() % 4 == 0 && r.transparentIndex ? 255 : random() % r.palette.size());
+    };
     for (int stream = 0; stream < 2; ++stream) {
         Bytes& out = stream == 0 ? r.opaque : r.translucent;
         for (int row = 0; row < r.vPitch; ++row) {
@@ -289,7 +295,8 @@ TEST(RunLength8, FilesRoundTripAndCountFrames)
     DynamicBuffer buffer;
     Asset out(&buffer);
     bitmap.Save(out);
-    EXPECT_EQ(std::string(reinterpret_cast<const char*>(buffer.GetData()), size_t(buffer.GetSize())), picture.File(1));
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(buffer.GetData()), size_t(buffer.GetSize())),
+              picture.File(1));
 
     // Load wants a frame count of at least 1; LoadBitmapFrames reads one anyway.
     Bitmap_RLE8 none;
@@ -333,9 +340,18 @@ struct Rle16 {
 
     std::string Section() const
     {
-        return ByteWriter().Int32(width).Int32(height).Int32(hPitch).Int32(vPitch).Int32(int32_t(opaque.size()))
-                   .Text(Str(opaque)).Int32(int32_t(translucent.size())).Text(Str(translucent))
-                   .Int32(hOffset).Int32(vOffset).bytes;
+        return ByteWriter()
+            .Int32(width)
+            .Int32(height)
+            .Int32(hPitch)
+            .Int32(vPitch)
+            .Int32(int32_t(opaque.size()))
+            .Text(Str(opaque))
+            .Int32(int32_t(translucent.size()))
+            .Text(Str(translucent))
+            .Int32(hOffset)
+            .Int32(vOffset)
+            .bytes;
     }
     std::string File() const { return ByteWriter().Text("QBBRLE16").Int32(0).Int32(0).bytes + Section(); }
 };
@@ -373,7 +389,8 @@ TEST(RunLength16, RecordsSkipAndWrapAcrossRows)
     // The translucent stream starts over at the top-left.
     Record(picture.translucent, 1, {0xFFFF, 0xFFFF}, {128, 0});
     EXPECT_EQ(Draw16(picture, 4, 2),
-              (std::vector<uint16_t>{0x1111, Blend565(0x1111, 0xFFFF, 128), 0xA, 0xB, 0xC, 0x1111, 0x1111, 0x1111}));
+              (std::vector<uint16_t>{
+                  0x1111, Blend565(0x1111, 0xFFFF, 128), 0xA, 0xB, 0xC, 0x1111, 0x1111, 0x1111}));
 
     Bitmap_RLE16 bitmap;
     MemoryAsset asset(picture.File());
@@ -395,7 +412,7 @@ TEST(RunLength16, BlitClipsToTheTarget)
     Record(picture.opaque, 0, {1, 2, 3, 4, 5, 6, 7, 8, 9});
     struct Case {
         int x, y;
-        std::vector<uint16_t> expected;  // a 3 x 3 target
+        std::vector<uint16_t> expected; // a 3 x 3 target
     };
     const uint16_t o = 0x1111;
     const Case cases[] = {
@@ -416,7 +433,7 @@ TEST(RunLength16, RecordsLeavingTheStoredAreaEndTheStream)
     struct Case {
         const char* what;
         std::vector<std::pair<uint16_t, std::vector<uint16_t>>> records;
-        std::vector<uint16_t> expected;  // a 2 x 2 picture
+        std::vector<uint16_t> expected; // a 2 x 2 picture
     };
     const uint16_t o = 0x1111;
     const Case cases[] = {
@@ -460,7 +477,8 @@ TEST(RunLength16, FilesRoundTripAndLegacyLayout)
     DynamicBuffer buffer;
     Asset out(&buffer);
     bitmap.Save(out);
-    EXPECT_EQ(std::string(reinterpret_cast<const char*>(buffer.GetData()), size_t(buffer.GetSize())), picture.File());
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(buffer.GetData()), size_t(buffer.GetSize())),
+              picture.File());
 
     Bitmap_RLE16 legacy;
     MemoryAsset legacyFile(ByteWriter().Text("QUIBB_RLE16").Int32(0).bytes + picture.Section());
@@ -496,8 +514,19 @@ TEST(RunLength16, HostileSizesGiveAnEmptyPicture)
     EXPECT_EQ(large.GetPixelAlpha(5, 70000, 0), 0);
     // A stream size far beyond the file reads only what is there.
     Bitmap_RLE16 bitmap;
-    MemoryAsset asset(ByteWriter().Text("QBBRLE16").Int32(0).Int32(0).Int32(2).Int32(2).Int32(2).Int32(2)
-                          .Int32(0x7FFFFFFF).UInt16(0).UInt16(1).UInt16(0xABCD).bytes);
+    MemoryAsset asset(ByteWriter()
+                          .Text("QBBRLE16")
+                          .Int32(0)
+                          .Int32(0)
+                          .Int32(2)
+                          .Int32(2)
+                          .Int32(2)
+                          .Int32(2)
+                          .Int32(0x7FFFFFFF)
+                          .UInt16(0)
+                          .UInt16(1)
+                          .UInt16(0xABCD)
+                          .bytes);
     bitmap.Load(asset.Get());
     PlaneBitmap target(2, 2, true, false);
     bitmap.Blit(&target, 0, 0, 0xFFFF, 255, 0);

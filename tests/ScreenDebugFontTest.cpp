@@ -23,7 +23,8 @@ std::vector<uint16_t> Reference(int width, int height, int x, int y, const std::
             for (int gx = 0; gx < 8; ++gx) {
                 int px = x + int(i) * 8 + gx;
                 int py = y + gy;
-                if (px >= 0 && py >= 0 && px < width && py < height && ScreenDebugFont::GlyphPixel(drawn[i], gx, gy))
+                if (px >= 0 && py >= 0 && px < width && py < height &&
+                    ScreenDebugFont::GlyphPixel(drawn[i], gx, gy))
                     pixels[size_t(py) * width + px] = kInk;
             }
         }
@@ -36,21 +37,31 @@ struct TextCase {
     std::string text;
     int x, y;
     int width, height;
-    std::string drawn;  // what appears, in 8-pixel steps
+    std::string drawn; // what appears, in 8-pixel steps
 };
 
-void PrintTo(const TextCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const TextCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
 const TextCase kTextCases[] = {
     {"Digits", "0123456789", 5, 5, 100, 24, "0123456789"},
-    {"ControlAndHighCharactersTakeNoPlace", "\x01" "4\t2\xC9", 0, 0, 24, 16, "42"},
+    {"ControlAndHighCharactersTakeNoPlace",
+     "\x01"
+     "4\t2\xC9",
+     0,
+     0,
+     24,
+     16,
+     "42"},
     {"ClippedAtTheTopLeft", "WM", -3, -5, 12, 12, "WM"},
     {"ClippedAtTheBottomRight", "@#", 6, 4, 12, 12, "@#"},
     {"EntirelyOutside", "88", 40, 40, 12, 12, "88"},
     {"LastPrintable", "~\x7F", 0, 0, 16, 16, "~\x7F"},
 };
 
-class ScreenDebugFontTest : public ::testing::TestWithParam<TextCase> {};
+class ScreenDebugFontTest : public ::testing::TestWithParam<TextCase> { };
 
 TEST_P(ScreenDebugFontTest, DrawsGlyphsClippedToThePicture)
 {
@@ -60,7 +71,10 @@ TEST_P(ScreenDebugFontTest, DrawsGlyphsClippedToThePicture)
     EXPECT_TRUE(pixels == Reference(c.width, c.height, c.x, c.y, c.drawn));
 }
 
-std::string TextName(const ::testing::TestParamInfo<TextCase>& info) { return info.param.name; }
+std::string TextName(const ::testing::TestParamInfo<TextCase>& info)
+{
+    return info.param.name;
+}
 
 INSTANTIATE_TEST_SUITE_P(Cases, ScreenDebugFontTest, ::testing::ValuesIn(kTextCases), TextName);
 
@@ -91,4 +105,4 @@ TEST(ScreenDebugFontGlyphs, DigitsAreDistinctAndTheSpaceIsBlank)
     EXPECT_FALSE(ScreenDebugFont::GlyphPixel(31, 0, 8));
 }
 
-}  // namespace
+} // namespace

@@ -15,7 +15,10 @@ struct CursorCase {
     float pictureX, pictureY;
 };
 
-void PrintTo(const CursorCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const CursorCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
 // Positions in the presentation area and where they land in the picture.
 const CursorCase kCursorCases[] = {
@@ -34,7 +37,7 @@ const CursorCase kCursorCases[] = {
     {"NoArea", true, 0, 0, 626, 596, 10, 20, 10, 20},
 };
 
-class ScreenPlacementTest : public ::testing::TestWithParam<CursorCase> {};
+class ScreenPlacementTest : public ::testing::TestWithParam<CursorCase> { };
 
 TEST_P(ScreenPlacementTest, MapsTheCursorIntoThePicture)
 {
@@ -46,8 +49,11 @@ TEST_P(ScreenPlacementTest, MapsTheCursorIntoThePicture)
     EXPECT_NEAR(y, c.pictureY, 1e-3);
 }
 
-std::string CaseName(const ::testing::TestParamInfo<CursorCase>& info) { return info.param.name; }
+std::string CaseName(const ::testing::TestParamInfo<CursorCase>& info)
+{
+    return info.param.name;
+}
 
 INSTANTIATE_TEST_SUITE_P(Cases, ScreenPlacementTest, ::testing::ValuesIn(kCursorCases), CaseName);
 
-}  // namespace
+} // namespace

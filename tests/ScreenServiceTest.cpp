@@ -141,11 +141,14 @@ TEST_F(ScreenServiceTest, APictureWithoutPixelsShowsNothing)
 
 struct SizeEventCase {
     const char* name;
-    std::vector<std::string> before;  // events, or "Fullscreen" for SetFullscreen(true)
+    std::vector<std::string> before; // events, or "Fullscreen" for SetFullscreen(true)
     bool taken;
 };
 
-void PrintTo(const SizeEventCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const SizeEventCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
 // Whether a size event from the window is taken as the user's: not while
 // the application is inactive, in full screen, or right after a restore.
@@ -163,7 +166,7 @@ const SizeEventCase kSizeEventCases[] = {
     {"UnknownEvent", {"OnSomethingElse"}, true},
 };
 
-class ScreenSizeEventTest : public ScreenServiceTest, public ::testing::WithParamInterface<SizeEventCase> {};
+class ScreenSizeEventTest : public ScreenServiceTest, public ::testing::WithParamInterface<SizeEventCase> { };
 
 TEST_P(ScreenSizeEventTest, TakesTheNewSizeOnlyFromTheUser)
 {
@@ -196,7 +199,10 @@ TEST_P(ScreenSizeEventTest, TakesTheNewSizeOnlyFromTheUser)
     EXPECT_EQ(screen->GetTechnologyIndex(), 2);
 }
 
-std::string SizeEventName(const ::testing::TestParamInfo<SizeEventCase>& info) { return info.param.name; }
+std::string SizeEventName(const ::testing::TestParamInfo<SizeEventCase>& info)
+{
+    return info.param.name;
+}
 
 INSTANTIATE_TEST_SUITE_P(Cases, ScreenSizeEventTest, ::testing::ValuesIn(kSizeEventCases), SizeEventName);
 
@@ -225,7 +231,7 @@ TEST_F(ScreenServiceTest, FullScreenDropsTheTechnologyWhileInactive)
     EXPECT_FALSE(SDL_GetWindowFlags(os->GetWindow()) & SDL_WINDOW_FULLSCREEN_DESKTOP);
     float x = 10.0f, y = 10.0f;
     screen->TransformCursorCoordinates(&x, &y);
-    EXPECT_EQ(x, 10.0f);  // no technology to map through
+    EXPECT_EQ(x, 10.0f); // no technology to map through
     Send("OnGainFocus");
     EXPECT_EQ(LastLine(), "OnGainFocus\n");
     EXPECT_EQ(screen->GetTechnologyIndex(), 2);
@@ -259,7 +265,10 @@ struct CursorCase {
     float pictureX, pictureY;
 };
 
-void PrintTo(const CursorCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const CursorCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
 // A 150 x 100 picture in the 626 x 596 window: enlarged 4 times from
 // (13, 98), or scaled by 626 / 150 from (0, 89.33) when interpolating; the
@@ -271,7 +280,7 @@ const CursorCase kCursorCases[] = {
     {"SoftwareSmooth", "-window -forceddraw", true, 313, 298, 75, 50},
 };
 
-class ScreenCursorTest : public ScreenServiceTest, public ::testing::WithParamInterface<CursorCase> {};
+class ScreenCursorTest : public ScreenServiceTest, public ::testing::WithParamInterface<CursorCase> { };
 
 TEST_P(ScreenCursorTest, MapsTheCursorThroughTheTechnology)
 {
@@ -289,7 +298,10 @@ TEST_P(ScreenCursorTest, MapsTheCursorThroughTheTechnology)
     EXPECT_NEAR(y, c.pictureY, 1e-3);
 }
 
-std::string CursorName(const ::testing::TestParamInfo<CursorCase>& info) { return info.param.name; }
+std::string CursorName(const ::testing::TestParamInfo<CursorCase>& info)
+{
+    return info.param.name;
+}
 
 INSTANTIATE_TEST_SUITE_P(Cases, ScreenCursorTest, ::testing::ValuesIn(kCursorCases), CursorName);
 
@@ -303,7 +315,14 @@ struct CounterFrame {
 TEST_F(ScreenServiceTest, CountsTheFramesOfEachSecondIntoThePicture)
 {
     const CounterFrame frames[] = {
-        {5.0f, "00"}, {5.3f, "00"}, {5.6f, "00"}, {5.9f, "00"}, {6.2f, "05"}, {6.5f, "05"}, {6.9f, "05"}, {7.3f, "03"},
+        {5.0f, "00"},
+        {5.3f, "00"},
+        {5.6f, "00"},
+        {5.9f, "00"},
+        {6.2f, "05"},
+        {6.5f, "05"},
+        {6.9f, "05"},
+        {7.3f, "03"},
     };
     Open("-window -forcegdi -showfps");
     auto* time = new ManualTime;
@@ -338,4 +357,4 @@ TEST_F(ScreenServiceTest, TheSoftwareTechnologyPacesItselfWithoutBurningTheProce
     EXPECT_LT(cpu, 0.6 * wall);
 }
 
-}  // namespace
+} // namespace

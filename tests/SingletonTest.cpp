@@ -8,8 +8,7 @@
 
 namespace {
 
-class Manager : public Singleton<Manager> {
-};
+class Manager : public Singleton<Manager> { };
 
 const char* const kMultiple = "Attempt to create multiple instances of a singleton system.";
 const char* const kAccess = "Attempt to access a singleton instance before it's been created.";
@@ -51,7 +50,7 @@ TEST_F(SingletonTest, SecondInstanceIsReportedAndTakesOver)
     EXPECT_EQ(Messages(), std::vector<std::string>{kMultiple});
     EXPECT_EQ(Manager::GetInstance(), second);
 
-    delete second;  // clears the registration although the first still lives
+    delete second; // clears the registration although the first still lives
     EXPECT_EQ(Messages(), std::vector<std::string>{kMultiple});
     delete first;
     EXPECT_EQ(Messages(), (std::vector<std::string>{kMultiple, kDestroy}));
@@ -70,4 +69,4 @@ TEST(SingletonWithoutOsTest, MisuseIsSilentAndStillChecked)
     EXPECT_EQ(Manager::GetInstance(), nullptr);
 }
 
-}  // namespace
+} // namespace

@@ -17,12 +17,16 @@ namespace {
 class ScriptedController : public SpriteController {
 public:
     ScriptedController(std::vector<std::string>& callLog, const char* controllerName, int updates)
-        : log(callLog), name(controllerName), updatesLeft(updates)
-    {
-    }
+        : log(callLog)
+        , name(controllerName)
+        , updatesLeft(updates)
+    { }
     ~ScriptedController() override { log.push_back(name + " deleted"); }
 
-    void Start(ControlledSprite&, Sprite&) override { log.push_back(name + " start @" + std::to_string(frame)); }
+    void Start(ControlledSprite&, Sprite&) override
+    {
+        log.push_back(name + " start @" + std::to_string(frame));
+    }
 
     void Update(ControlledSprite& record, Sprite&, float) override
     {
@@ -77,10 +81,14 @@ TEST_F(SpriteControllerTest, ADelayedControllerStartsWhenTheDelayRunsOutAndUpdat
     for (int i = 0; i < 4; ++i) {
         Frame(0.25f);
     }
-    EXPECT_EQ(log, (std::vector<std::string>{
-                       "now start @0",  // no delay: started when added
-                       "now update @1", "late start @2", "now update @2", "now deleted", "late update @3",
-                       "late deleted"}));
+    EXPECT_EQ(log,
+              (std::vector<std::string>{"now start @0", // no delay: started when added
+                                        "now update @1",
+                                        "late start @2",
+                                        "now update @2",
+                                        "now deleted",
+                                        "late update @3",
+                                        "late deleted"}));
     EXPECT_EQ(controllers->GetRecordCount(), 0);
 }
 
@@ -89,7 +97,7 @@ TEST_F(SpriteControllerTest, AnOffsetLastsOneFrameAndAVelocityMovesForGood)
     const struct {
         const char* what;
         float velocityX, offsetX;
-        std::vector<float> positions;  // after each 0.1-second frame
+        std::vector<float> positions; // after each 0.1-second frame
     } cases[] = {
         // Three updates of offset 5, then the sprite is back at its base:
         // the record outlives its last controller by the one update that
@@ -126,9 +134,15 @@ TEST_F(SpriteControllerTest, AFinishedControllerStartsTheWaitingOnesItsTriggerNa
     for (int i = 0; i < 4; ++i) {
         Frame(0.1f);
     }
-    EXPECT_EQ(log, (std::vector<std::string>{
-                       "first update @1", "second start @1", "first deleted", "second update @2", "third start @2",
-                       "second deleted", "third update @3", "third deleted"}));
+    EXPECT_EQ(log,
+              (std::vector<std::string>{"first update @1",
+                                        "second start @1",
+                                        "first deleted",
+                                        "second update @2",
+                                        "third start @2",
+                                        "second deleted",
+                                        "third update @3",
+                                        "third deleted"}));
     // The one no trigger names keeps the record until the sprite goes.
     EXPECT_EQ(controllers->GetRecordCount(), 1);
 }

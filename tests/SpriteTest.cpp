@@ -17,7 +17,10 @@ namespace {
 // Notes its name in a shared log when it is drawn.
 class LoggingSprite : public Sprite {
 public:
-    LoggingSprite(std::vector<std::string>& drawLog, const char* spriteName) : log(drawLog), name(spriteName) {}
+    LoggingSprite(std::vector<std::string>& drawLog, const char* spriteName)
+        : log(drawLog)
+        , name(spriteName)
+    { }
     void Render(Bitmap*) override { log.push_back(name); }
 
 private:
@@ -100,7 +103,7 @@ TEST_F(SpriteTest, ThePlaceDrawnIsTruncatedTowardZero)
         {10.7f, 5.0f, 0.5f, 0.0f, 10, 5},
         {-0.7f, 3.9f, 0.0f, 0.0f, 0, 3},
         {20.0f, 20.0f, 4.5f, 2.5f, 15, 17},
-        {2.0f, 2.0f, 3.5f, 0.0f, -1, 2},  // one column off the target
+        {2.0f, 2.0f, 3.5f, 0.0f, -1, 2}, // one column off the target
     };
     for (const auto& c : cases) {
         target.Clear();
@@ -126,7 +129,14 @@ TEST_F(SpriteTest, CelsWrapAroundTheFrames)
         float cel;
         uint16_t color;
     } cases[] = {
-        {0.0f, 1}, {3.0f, 4}, {4.0f, 1}, {5.9f, 2}, {-1.0f, 4}, {-4.0f, 1}, {-5.0f, 4}, {-0.9f, 1},
+        {0.0f, 1},
+        {3.0f, 4},
+        {4.0f, 1},
+        {5.9f, 2},
+        {-1.0f, 4},
+        {-4.0f, 1},
+        {-5.0f, 4},
+        {-0.9f, 1},
     };
     Sprite sprite;
     Give(sprite, {Solid(1, 1, 1), Solid(1, 1, 2), Solid(1, 1, 3), Solid(1, 1, 4)});
@@ -162,7 +172,7 @@ TEST_F(SpriteTest, TintAlphaAndTransformationReachTheDrawing)
 
     target.Clear();
     sprite.SetTransformation(Transformation_None);
-    sprite.SetColor(0xF800);  // a red tint keeps only red
+    sprite.SetColor(0xF800); // a red tint keeps only red
     spriteSystem->Render(&target);
     EXPECT_NE(At(0, 0), 0);
     EXPECT_EQ(At(0, 0) & 0x07FF, 0);
@@ -192,13 +202,19 @@ TEST_F(SpriteTest, PickingNeedsAlphaAbove128)
     Sprite sprite;
     Give(sprite, {frame});
     sprite.SetPosition(10.5f, 20);
-    sprite.SetOrigin(0.25f, 0);  // left edge at truncate(10.25) = 10
+    sprite.SetOrigin(0.25f, 0); // left edge at truncate(10.25) = 10
     const struct {
         int x, y;
         bool hit;
     } cases[] = {
-        {10, 20, false}, {11, 20, true}, {12, 20, false}, {13, 20, true},
-        {9, 20, false},  {14, 20, false}, {13, 21, false}, {INT32_MIN, INT32_MAX, false},
+        {10, 20, false},
+        {11, 20, true},
+        {12, 20, false},
+        {13, 20, true},
+        {9, 20, false},
+        {14, 20, false},
+        {13, 21, false},
+        {INT32_MIN, INT32_MAX, false},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(sprite.Pick(c.x, c.y), c.hit) << c.x << ", " << c.y;
@@ -275,14 +291,20 @@ TEST(SpriteWithoutSystemTest, ASpriteOutlivingTheSystemIsLeftWithoutAManager)
 // Clicks: each sprite takes the mouse inside its box and names an event.
 class ClickSprite : public Sprite {
 public:
-    ClickSprite(std::vector<std::string>& callLog, const char* spriteName, int left, int top, int right, int bottom)
-        : log(callLog), name(spriteName), x1(left), y1(top), x2(right), y2(bottom)
-    {
-    }
+    ClickSprite(std::vector<std::string>& callLog, const char* spriteName, int left, int top, int right,
+                int bottom)
+        : log(callLog)
+        , name(spriteName)
+        , x1(left)
+        , y1(top)
+        , x2(right)
+        , y2(bottom)
+    { }
 
     bool OnMouse(int mouseX, int mouseY, bool buttonDown, StringId& eventId, int32_t& parameter) override
     {
-        log.push_back(name + "@" + std::to_string(mouseX) + "," + std::to_string(mouseY) + (buttonDown ? " down" : ""));
+        log.push_back(name + "@" + std::to_string(mouseX) + "," + std::to_string(mouseY) +
+                      (buttonDown ? " down" : ""));
         if (mouseX < x1 || mouseX > x2 || mouseY < y1 || mouseY > y2) {
             return false;
         }
@@ -314,7 +336,7 @@ TEST_F(SpriteTest, AReleasedClickGoesToTheTopmostSpriteThatTakesItWithAnEvent)
     std::vector<std::string> log;
     ClickSprite bottom(log, "bottom", 0, 0, 50, 50);
     bottom.event = StringId("Bottom");
-    ClickSprite silent(log, "silent", 0, 0, 50, 50);  // takes it, names no event
+    ClickSprite silent(log, "silent", 0, 0, 50, 50); // takes it, names no event
     silent.SetPriority(1);
     ClickSprite top(log, "top", 40, 40, 50, 50);
     top.event = StringId("Top");
@@ -392,11 +414,11 @@ public:
     Platform_Input_KeyboardDevice* GetKeyboardDevice() override { return this; }
     Platform_Input_MouseDevice* GetMouseDevice() override { return this; }
     int CreateCursor(int, int, int, int, const uint16_t*, const uint8_t*) override { return 0; }
-    void SetCursor(int) override {}
-    void SetDefaultCursor() override {}
+    void SetCursor(int) override { }
+    void SetDefaultCursor() override { }
     bool IsKeyDown(int keyCode) override { return keyCode == 1 && leftDown; }
     bool IsCharDown(int) override { return false; }
-    void ClearCharacters() override {}
+    void ClearCharacters() override { }
     int GetCharacterCount() override { return 0; }
     unsigned char GetCharacter(int) override { return 0; }
     void GetPosition(float* outX, float* outY) override
@@ -429,10 +451,10 @@ TEST_F(SpriteTest, TheSystemsUpdateRoutesTheInputManagersClick)
         {12, 12, false, {}},
         {12, 12, true, {}},
         {14.5f, 13, true, {}},
-        {14.5f, 13, false, {"Press 0"}},  // released over the button
+        {14.5f, 13, false, {"Press 0"}}, // released over the button
         {14.5f, 13, false, {}},
         {30, 30, true, {}},
-        {30, 30, false, {}},  // released beside it
+        {30, 30, false, {}}, // released beside it
     };
     for (const auto& f : frames) {
         mouse->x = f.x;

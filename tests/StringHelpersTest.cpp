@@ -10,8 +10,18 @@ TEST(StringHelpersTest, FloatToIntRoundsHalvesToEven)
         float value;
         int32_t expected;
     } cases[] = {
-        {0.5f, 0},   {1.5f, 2},   {2.5f, 2},   {15.5f, 16},  {16.5f, 16},  {0.49f, 0},
-        {0.51f, 1},  {-0.5f, 0},  {-1.5f, -2}, {-2.5f, -2},  {-0.6f, -1},  {31.0f, 31},
+        {0.5f, 0},
+        {1.5f, 2},
+        {2.5f, 2},
+        {15.5f, 16},
+        {16.5f, 16},
+        {0.49f, 0},
+        {0.51f, 1},
+        {-0.5f, 0},
+        {-1.5f, -2},
+        {-2.5f, -2},
+        {-0.6f, -1},
+        {31.0f, 31},
     };
     for (const Case& c : cases)
         EXPECT_EQ(FloatToInt(c.value), c.expected) << c.value;
@@ -35,4 +45,4 @@ TEST(StringHelpersTest, CaseInsensitiveComparison)
     EXPECT_NE(StrNICmp("HeLLo there", "hello world", 7), 0);
 }
 
-}  // namespace
+} // namespace

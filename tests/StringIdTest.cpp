@@ -8,7 +8,10 @@
 
 namespace {
 
-std::string Text(int i) { return "text" + std::to_string(i); }
+std::string Text(int i)
+{
+    return "text" + std::to_string(i);
+}
 
 TEST(StringIdTest, LetterCaseDoesNotMatterAndTheFirstSpellingIsKept)
 {
@@ -43,11 +46,11 @@ TEST(StringIdTest, HashFoldsOnlyLowerCaseLettersOfSignedBytes)
         {"a", 177636},
         {"STATE_NOT_SET", 0x4FE471E5},
         {"state_not_set", 0x4FE471E5},
-        {"\xE9", 0xFFFD4A4C},  // sign-extended, and not folded
+        {"\xE9", 0xFFFD4A4C}, // sign-extended, and not folded
     };
     for (const Case& c : cases)
         EXPECT_EQ(StringIdHash(c.text), c.hash) << c.text;
-    EXPECT_NE(StringIdHash("["), StringIdHash("{"));  // only 'a'..'z' fold
+    EXPECT_NE(StringIdHash("["), StringIdHash("{")); // only 'a'..'z' fold
 }
 
 TEST(StringIdTableTest, SlotsDoubleOnceTwoThirdsAreTaken)
@@ -102,11 +105,11 @@ TEST(StringIdTableTest, LongerTextsGetABlockOfTheirOwn)
     EXPECT_EQ(table.GetBlockCount(), 11);
 
     const char* second = table.Intern("second", StringIdHash("second"));
-    EXPECT_EQ(second, first + 5 + 5);  // right after "first" and its overhead
+    EXPECT_EQ(second, first + 5 + 5); // right after "first" and its overhead
     EXPECT_EQ(table.GetBlockCount(), 11);
 
     for (size_t i = 0; i < longTexts.size(); ++i)
         EXPECT_EQ(longTexts[i], stored[i]);
 }
 
-}  // namespace
+} // namespace

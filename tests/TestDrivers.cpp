@@ -12,4 +12,4 @@ const bool driversChosen = [] {
     return true;
 }();
 
-}  // namespace
+} // namespace

@@ -15,26 +15,25 @@
 
 namespace {
 
-const char kUsage[] =
-    "usage: qbbtool info FILE...\n"
-    "       qbbtool topng FILE OUT.png [--frame N] [--cels N] [--transformation T]\n"
-    "\n"
-    "Shows what the engine makes of a file, loaded as the engine loads it: names\n"
-    "ending in qbb, rle or abm (longer than 3 characters) or in bm or am are\n"
-    "engine bitmap files; every other file is imported as an image.\n"
-    "\n"
-    "  info   per file: engine bitmap file or imported image, the number of\n"
-    "         frames, and per frame its class, logical size and stored area.\n"
-    "  topng  writes one frame's logical pixels as an RGBA PNG.\n"
-    "         --frame N           the frame, from 0 (default 0)\n"
-    "         --cels N            an imported image cut into N cels stacked\n"
-    "                             top to bottom (default 1: its own frames)\n"
-    "         --transformation T  an imported image turned: 0 none, 1, 2, 3\n"
-    "                             by 90, 180, 270 degrees clockwise, 4 mirrored\n"
-    "                             left to right, 5 top to bottom (default 0)\n"
-    "         Engine bitmap files ignore --cels and --transformation.\n"
-    "\n"
-    "Exit codes: 0 done, 1 unreadable input or unwritable output, 2 wrong usage.\n";
+const char kUsage[] = "usage: qbbtool info FILE...\n"
+                      "       qbbtool topng FILE OUT.png [--frame N] [--cels N] [--transformation T]\n"
+                      "\n"
+                      "Shows what the engine makes of a file, loaded as the engine loads it: names\n"
+                      "ending in qbb, rle or abm (longer than 3 characters) or in bm or am are\n"
+                      "engine bitmap files; every other file is imported as an image.\n"
+                      "\n"
+                      "  info   per file: engine bitmap file or imported image, the number of\n"
+                      "         frames, and per frame its class, logical size and stored area.\n"
+                      "  topng  writes one frame's logical pixels as an RGBA PNG.\n"
+                      "         --frame N           the frame, from 0 (default 0)\n"
+                      "         --cels N            an imported image cut into N cels stacked\n"
+                      "                             top to bottom (default 1: its own frames)\n"
+                      "         --transformation T  an imported image turned: 0 none, 1, 2, 3\n"
+                      "                             by 90, 180, 270 degrees clockwise, 4 mirrored\n"
+                      "                             left to right, 5 top to bottom (default 0)\n"
+                      "         Engine bitmap files ignore --cels and --transformation.\n"
+                      "\n"
+                      "Exit codes: 0 done, 1 unreadable input or unwritable output, 2 wrong usage.\n";
 
 constexpr int kMaxCels = 65535;
 
@@ -121,7 +120,8 @@ bool QbbTool::Load(const char* path, int celCount, Transformation transformation
     bool anyPixels = false;
     for (int i = 0; i < strip.GetCelCount(); ++i) {
         Bitmap* frame = strip.GetCel(i);
-        anyPixels = anyPixels || (frame->GetWidth(Transformation_None) > 0 && frame->GetHeight(Transformation_None) > 0);
+        anyPixels = anyPixels ||
+            (frame->GetWidth(Transformation_None) > 0 && frame->GetHeight(Transformation_None) > 0);
     }
     if (bitmapFile && strip.GetCelCount() == 0) {
         std::fprintf(err, "qbbtool: %s: not an engine bitmap file the engine can read\n", path);
@@ -146,14 +146,25 @@ int QbbTool::Info(int fileCount, const char* const* files)
         }
         const int frames = strip.handle.GetCelCount();
         const bool bitmapFile = ResourceManager::IsBitmapFileName(Filename(path).GetString());
-        std::fprintf(out, "%s: %s, %d frame%s\n", path, bitmapFile ? "engine bitmap file" : "imported image",
-                     frames, frames == 1 ? "" : "s");
+        std::fprintf(out,
+                     "%s: %s, %d frame%s\n",
+                     path,
+                     bitmapFile ? "engine bitmap file" : "imported image",
+                     frames,
+                     frames == 1 ? "" : "s");
         for (int i = 0; i < frames; ++i) {
             Bitmap* frame = strip.handle.GetCel(i);
             const StoredArea stored = GetStoredArea(*frame);
-            std::fprintf(out, "  frame %d: %s, %d x %d, stored %d x %d at (%d, %d)\n", i,
-                         frame->GetType().GetString(), frame->GetWidth(Transformation_None),
-                         frame->GetHeight(Transformation_None), stored.width, stored.height, stored.x, stored.y);
+            std::fprintf(out,
+                         "  frame %d: %s, %d x %d, stored %d x %d at (%d, %d)\n",
+                         i,
+                         frame->GetType().GetString(),
+                         frame->GetWidth(Transformation_None),
+                         frame->GetHeight(Transformation_None),
+                         stored.width,
+                         stored.height,
+                         stored.x,
+                         stored.y);
         }
     }
     return result;
@@ -188,7 +199,11 @@ int QbbTool::ToPng(int argc, const char* const* argv)
     }
     const int frames = strip.handle.GetCelCount();
     if (frameIndex >= frames) {
-        std::fprintf(err, "qbbtool: %s: no frame %d; the file has %d frame%s\n", path, frameIndex, frames,
+        std::fprintf(err,
+                     "qbbtool: %s: no frame %d; the file has %d frame%s\n",
+                     path,
+                     frameIndex,
+                     frames,
                      frames == 1 ? "" : "s");
         return ExitUnreadable;
     }

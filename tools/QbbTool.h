@@ -14,7 +14,10 @@
 // services the loading needs (an OS and a file system).
 class QbbTool {
 public:
-    QbbTool(std::FILE* output, std::FILE* messages) : out(output), err(messages) {}
+    QbbTool(std::FILE* output, std::FILE* messages)
+        : out(output)
+        , err(messages)
+    { }
 
     int Run(int argc, const char* const* argv);
 

@@ -6,7 +6,7 @@ namespace {
 
 constexpr size_t kMaxNameLength = 10;
 
-}  // namespace
+} // namespace
 
 Platform_Posix_FileSystem_Device::Platform_Posix_FileSystem_Device(const char* name)
 {

@@ -29,7 +29,7 @@ bool IsDotEntry(const char* name)
     return name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0));
 }
 
-}  // namespace
+} // namespace
 
 Platform_Posix_FileSystem_Directory::Platform_Posix_FileSystem_Directory(const char* path)
 {
@@ -59,7 +59,7 @@ bool Platform_Posix_FileSystem_Directory::Exists()
     Platform_Posix_FileSystem_Path path(path_);
     struct stat status;
     return path.GetResult() == Platform_Posix_FileSystem_Path::Found && stat(path.GetText(), &status) == 0 &&
-           S_ISDIR(status.st_mode);
+        S_ISDIR(status.st_mode);
 }
 
 void Platform_Posix_FileSystem_Directory::Create()

@@ -26,7 +26,7 @@ int PositionAnswer(off_t position)
     return static_cast<int>(position);
 }
 
-}  // namespace
+} // namespace
 
 Platform_Posix_FileSystem_File::Platform_Posix_FileSystem_File(const char* path)
 {
@@ -53,7 +53,7 @@ bool Platform_Posix_FileSystem_File::Exists()
     Platform_Posix_FileSystem_Path path(path_);
     struct stat status;
     return path.GetResult() == Platform_Posix_FileSystem_Path::Found && stat(path.GetText(), &status) == 0 &&
-           !S_ISDIR(status.st_mode);
+        !S_ISDIR(status.st_mode);
 }
 
 bool Platform_Posix_FileSystem_File::Create()
@@ -228,26 +228,92 @@ int Platform_Posix_FileSystem_File::WriteElements(const T* elements, int count)
     return static_cast<int>(bytesWritten / size);
 }
 
-int Platform_Posix_FileSystem_File::Write(const bool* elements, int count) { return WriteElements(elements, count); }
-int Platform_Posix_FileSystem_File::Write(const char* elements, int count) { return WriteElements(elements, count); }
-int Platform_Posix_FileSystem_File::Write(const short* elements, int count) { return WriteElements(elements, count); }
-int Platform_Posix_FileSystem_File::Write(const int* elements, int count) { return WriteElements(elements, count); }
-int Platform_Posix_FileSystem_File::Write(const long* elements, int count) { return WriteElements(elements, count); }
-int Platform_Posix_FileSystem_File::Write(const unsigned char* elements, int count) { return WriteElements(elements, count); }
-int Platform_Posix_FileSystem_File::Write(const unsigned short* elements, int count) { return WriteElements(elements, count); }
-int Platform_Posix_FileSystem_File::Write(const unsigned int* elements, int count) { return WriteElements(elements, count); }
-int Platform_Posix_FileSystem_File::Write(const unsigned long* elements, int count) { return WriteElements(elements, count); }
-int Platform_Posix_FileSystem_File::Write(const float* elements, int count) { return WriteElements(elements, count); }
-int Platform_Posix_FileSystem_File::Write(const double* elements, int count) { return WriteElements(elements, count); }
+int Platform_Posix_FileSystem_File::Write(const bool* elements, int count)
+{
+    return WriteElements(elements, count);
+}
+int Platform_Posix_FileSystem_File::Write(const char* elements, int count)
+{
+    return WriteElements(elements, count);
+}
+int Platform_Posix_FileSystem_File::Write(const short* elements, int count)
+{
+    return WriteElements(elements, count);
+}
+int Platform_Posix_FileSystem_File::Write(const int* elements, int count)
+{
+    return WriteElements(elements, count);
+}
+int Platform_Posix_FileSystem_File::Write(const long* elements, int count)
+{
+    return WriteElements(elements, count);
+}
+int Platform_Posix_FileSystem_File::Write(const unsigned char* elements, int count)
+{
+    return WriteElements(elements, count);
+}
+int Platform_Posix_FileSystem_File::Write(const unsigned short* elements, int count)
+{
+    return WriteElements(elements, count);
+}
+int Platform_Posix_FileSystem_File::Write(const unsigned int* elements, int count)
+{
+    return WriteElements(elements, count);
+}
+int Platform_Posix_FileSystem_File::Write(const unsigned long* elements, int count)
+{
+    return WriteElements(elements, count);
+}
+int Platform_Posix_FileSystem_File::Write(const float* elements, int count)
+{
+    return WriteElements(elements, count);
+}
+int Platform_Posix_FileSystem_File::Write(const double* elements, int count)
+{
+    return WriteElements(elements, count);
+}
 
-int Platform_Posix_FileSystem_File::Read(bool* elements, int count) { return ReadElements(elements, count); }
-int Platform_Posix_FileSystem_File::Read(char* elements, int count) { return ReadElements(elements, count); }
-int Platform_Posix_FileSystem_File::Read(short* elements, int count) { return ReadElements(elements, count); }
-int Platform_Posix_FileSystem_File::Read(int* elements, int count) { return ReadElements(elements, count); }
-int Platform_Posix_FileSystem_File::Read(long* elements, int count) { return ReadElements(elements, count); }
-int Platform_Posix_FileSystem_File::Read(unsigned char* elements, int count) { return ReadElements(elements, count); }
-int Platform_Posix_FileSystem_File::Read(unsigned short* elements, int count) { return ReadElements(elements, count); }
-int Platform_Posix_FileSystem_File::Read(unsigned int* elements, int count) { return ReadElements(elements, count); }
-int Platform_Posix_FileSystem_File::Read(unsigned long* elements, int count) { return ReadElements(elements, count); }
-int Platform_Posix_FileSystem_File::Read(float* elements, int count) { return ReadElements(elements, count); }
-int Platform_Posix_FileSystem_File::Read(double* elements, int count) { return ReadElements(elements, count); }
+int Platform_Posix_FileSystem_File::Read(bool* elements, int count)
+{
+    return ReadElements(elements, count);
+}
+int Platform_Posix_FileSystem_File::Read(char* elements, int count)
+{
+    return ReadElements(elements, count);
+}
+int Platform_Posix_FileSystem_File::Read(short* elements, int count)
+{
+    return ReadElements(elements, count);
+}
+int Platform_Posix_FileSystem_File::Read(int* elements, int count)
+{
+    return ReadElements(elements, count);
+}
+int Platform_Posix_FileSystem_File::Read(long* elements, int count)
+{
+    return ReadElements(elements, count);
+}
+int Platform_Posix_FileSystem_File::Read(unsigned char* elements, int count)
+{
+    return ReadElements(elements, count);
+}
+int Platform_Posix_FileSystem_File::Read(unsigned short* elements, int count)
+{
+    return ReadElements(elements, count);
+}
+int Platform_Posix_FileSystem_File::Read(unsigned int* elements, int count)
+{
+    return ReadElements(elements, count);
+}
+int Platform_Posix_FileSystem_File::Read(unsigned long* elements, int count)
+{
+    return ReadElements(elements, count);
+}
+int Platform_Posix_FileSystem_File::Read(float* elements, int count)
+{
+    return ReadElements(elements, count);
+}
+int Platform_Posix_FileSystem_File::Read(double* elements, int count)
+{
+    return ReadElements(elements, count);
+}

@@ -46,7 +46,7 @@ std::string Join(const std::string& directory, const std::string& name)
     return directory + "/" + name;
 }
 
-}  // namespace
+} // namespace
 
 Platform_Posix_FileSystem_Path::Platform_Posix_FileSystem_Path(const char* path)
 {

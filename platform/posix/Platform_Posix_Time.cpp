@@ -13,11 +13,17 @@ double ReadCounter()
     return static_cast<double>(now.tv_sec) * 1e9 + static_cast<double>(now.tv_nsec);
 }
 
-}  // namespace
+} // namespace
 
-Platform_Posix_Time::Platform_Posix_Time() : frequency_(1e9), startCount_(ReadCounter()) {}
+Platform_Posix_Time::Platform_Posix_Time()
+    : frequency_(1e9)
+    , startCount_(ReadCounter())
+{ }
 
-float Platform_Posix_Time::GetTime() { return static_cast<float>((ReadCounter() - startCount_) / frequency_); }
+float Platform_Posix_Time::GetTime()
+{
+    return static_cast<float>((ReadCounter() - startCount_) / frequency_);
+}
 
 DateTime Platform_Posix_Time::GetDateTime(bool utc)
 {

@@ -11,6 +11,6 @@ public:
     DateTime GetDateTime(bool utc) override;
 
 private:
-    double frequency_;   // counter ticks per second
-    double startCount_;  // the counter when the service was created
+    double frequency_;  // counter ticks per second
+    double startCount_; // the counter when the service was created
 };

@@ -9,13 +9,13 @@
 #include "platform/sdl/Platform_SDL_OS.h"
 
 Platform_SDL_Input::Platform_SDL_Input(Platform_SDL_OS* os)
-    : window_(os ? os->GetWindow() : nullptr),
-      keyboard_(nullptr),
-      mouse_(nullptr),
-      cursorCount_(0),
-      cursors_(),
-      defaultCursor_(SDL_GetDefaultCursor()),
-      shownCursor_(nullptr)
+    : window_(os ? os->GetWindow() : nullptr)
+    , keyboard_(nullptr)
+    , mouse_(nullptr)
+    , cursorCount_(0)
+    , cursors_()
+    , defaultCursor_(SDL_GetDefaultCursor())
+    , shownCursor_(nullptr)
 {
     Platform::RegisterEventListener(this);
 }
@@ -50,8 +50,8 @@ Platform_Input_MouseDevice* Platform_SDL_Input::GetMouseDevice()
     return mouse_;
 }
 
-int Platform_SDL_Input::CreateCursor(int width, int height, int hotSpotX, int hotSpotY, const uint16_t* colorData,
-                                     const uint8_t* alphaData)
+int Platform_SDL_Input::CreateCursor(int width, int height, int hotSpotX, int hotSpotY,
+                                     const uint16_t* colorData, const uint8_t* alphaData)
 {
     if (cursorCount_ >= kMaxCursors)
         return 0;
@@ -65,7 +65,8 @@ int Platform_SDL_Input::CreateCursor(int width, int height, int hotSpotX, int ho
         return 0;
     }
     for (int y = 0; y < height; ++y) {
-        Uint32* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface->pixels) + size_t(y) * surface->pitch);
+        Uint32* row =
+            reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface->pixels) + size_t(y) * surface->pitch);
         const size_t first = size_t(y) * size_t(width);
         for (int x = 0; x < width; ++x) {
             const uint16_t color = colorData[first + x];
@@ -95,7 +96,10 @@ void Platform_SDL_Input::SetCursor(int index)
     ShowCursor(index >= 1 && index <= cursorCount_ ? cursors_[index - 1] : nullptr);
 }
 
-void Platform_SDL_Input::SetDefaultCursor() { ShowCursor(defaultCursor_); }
+void Platform_SDL_Input::SetDefaultCursor()
+{
+    ShowCursor(defaultCursor_);
+}
 
 void Platform_SDL_Input::ShowCursor(SDL_Cursor* cursor)
 {

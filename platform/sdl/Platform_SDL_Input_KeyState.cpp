@@ -28,7 +28,7 @@ int KeyCodeOfScancode(int scancode)
     return keyCode > 0 && keyCode < 256 ? keyCode : 0;
 }
 
-}  // namespace
+} // namespace
 
 Platform_SDL_Input_KeyState::Platform_SDL_Input_KeyState()
 {
@@ -56,7 +56,10 @@ Platform_SDL_Input_KeyState::Platform_SDL_Input_KeyState()
     SDL_AddEventWatch(WatchEvent, this);
 }
 
-Platform_SDL_Input_KeyState::~Platform_SDL_Input_KeyState() { SDL_DelEventWatch(WatchEvent, this); }
+Platform_SDL_Input_KeyState::~Platform_SDL_Input_KeyState()
+{
+    SDL_DelEventWatch(WatchEvent, this);
+}
 
 int SDLCALL Platform_SDL_Input_KeyState::WatchEvent(void* userData, SDL_Event* event)
 {

@@ -5,20 +5,33 @@
 #include "platform/sdl/Platform_SDL_Input_KeyState.h"
 
 Platform_SDL_Input_KeyboardDevice::Platform_SDL_Input_KeyboardDevice(Platform_SDL_Input_KeyState* keyState)
-    : keyState_(keyState), characterCount_(0)
+    : keyState_(keyState)
+    , characterCount_(0)
 {
     std::memset(charDown_, 0, sizeof(charDown_));
     std::memset(charKey_, 0, sizeof(charKey_));
     std::memset(characters_, 0, sizeof(characters_));
 }
 
-bool Platform_SDL_Input_KeyboardDevice::IsKeyDown(int keyCode) { return keyState_->IsKeyDown(keyCode); }
+bool Platform_SDL_Input_KeyboardDevice::IsKeyDown(int keyCode)
+{
+    return keyState_->IsKeyDown(keyCode);
+}
 
-bool Platform_SDL_Input_KeyboardDevice::IsCharDown(int character) { return charDown_[character & 0xFF] != 0; }
+bool Platform_SDL_Input_KeyboardDevice::IsCharDown(int character)
+{
+    return charDown_[character & 0xFF] != 0;
+}
 
-void Platform_SDL_Input_KeyboardDevice::ClearCharacters() { characterCount_ = 0; }
+void Platform_SDL_Input_KeyboardDevice::ClearCharacters()
+{
+    characterCount_ = 0;
+}
 
-int Platform_SDL_Input_KeyboardDevice::GetCharacterCount() { return characterCount_; }
+int Platform_SDL_Input_KeyboardDevice::GetCharacterCount()
+{
+    return characterCount_;
+}
 
 unsigned char Platform_SDL_Input_KeyboardDevice::GetCharacter(int index)
 {

@@ -5,9 +5,9 @@
 
 Platform_SDL_Input_MouseDevice::Platform_SDL_Input_MouseDevice(SDL_Window* window,
                                                                Platform_SDL_Input_KeyState* keyState)
-    : window_(window), keyState_(keyState)
-{
-}
+    : window_(window)
+    , keyState_(keyState)
+{ }
 
 // The global position rather than SDL's own mouse position, which stops at
 // the window's edge: the cursor may be anywhere on the desktop.
@@ -29,6 +29,12 @@ void Platform_SDL_Input_MouseDevice::GetPosition(float* x, float* y)
     *y = static_cast<float>(cursorY - windowY);
 }
 
-bool Platform_SDL_Input_MouseDevice::IsLeftButtonDown() { return keyState_->IsKeyDown(1); }
+bool Platform_SDL_Input_MouseDevice::IsLeftButtonDown()
+{
+    return keyState_->IsKeyDown(1);
+}
 
-bool Platform_SDL_Input_MouseDevice::IsRightButtonDown() { return keyState_->IsKeyDown(2); }
+bool Platform_SDL_Input_MouseDevice::IsRightButtonDown()
+{
+    return keyState_->IsKeyDown(2);
+}

@@ -114,7 +114,7 @@ constexpr KeyTable BuildKeyTable()
 
 constexpr KeyTable kKeyTable = BuildKeyTable();
 
-}  // namespace
+} // namespace
 
 int Platform_SDL_KeyMap::ToVirtualKey(SDL_Scancode scancode)
 {

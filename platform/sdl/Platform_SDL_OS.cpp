@@ -30,7 +30,7 @@ int lastKeyDown = 0;
 
 enum ReportChoice {
     kDialogFailed = -2,
-    kDialogClosed = -1,  // closed through the window manager, no button pressed
+    kDialogClosed = -1, // closed through the window manager, no button pressed
     kButtonOk,
     kButtonCancel,
     kButtonAbort,
@@ -38,7 +38,10 @@ enum ReportChoice {
     kButtonIgnore,
 };
 
-const char* TextOrEmpty(const char* text) { return text ? text : ""; }
+const char* TextOrEmpty(const char* text)
+{
+    return text ? text : "";
+}
 
 void WriteDebugText(const char* text, size_t length)
 {
@@ -46,7 +49,10 @@ void WriteDebugText(const char* text, size_t length)
     }
 }
 
-void WriteDebugText(const char* text) { WriteDebugText(text, std::strlen(text)); }
+void WriteDebugText(const char* text)
+{
+    WriteDebugText(text, std::strlen(text));
+}
 
 // The report between two lines of asterisks, in three writes, so that it
 // stands out among other output.
@@ -75,8 +81,8 @@ bool DebuggerAttached()
 }
 
 // The dialog of a report; answers the button's id, kDialogClosed or kDialogFailed.
-int ShowReportDialog(Uint32 icon, const char* caption, const char* text, const SDL_MessageBoxButtonData* buttons,
-                     int buttonCount)
+int ShowReportDialog(Uint32 icon, const char* caption, const char* text,
+                     const SDL_MessageBoxButtonData* buttons, int buttonCount)
 {
     SDL_MessageBoxData box = {};
     box.flags = icon | SDL_MESSAGEBOX_BUTTONS_LEFT_TO_RIGHT;
@@ -159,10 +165,13 @@ void SendSize(int width, int height)
     Platform::SendEvent("OnWmSize", &data);
 }
 
-}  // namespace
+} // namespace
 
 Platform_SDL_OS::Platform_SDL_OS(const char* commandLine)
-    : window_(nullptr), hasFocus_(false), cursor_(nullptr), exitRequested_(false)
+    : window_(nullptr)
+    , hasFocus_(false)
+    , cursor_(nullptr)
+    , exitRequested_(false)
 {
     Platform::RegisterEventListener(this);
     if (commandLine) {
@@ -189,17 +198,35 @@ Platform_SDL_OS::~Platform_SDL_OS()
     SDL_Quit();
 }
 
-void Platform_SDL_OS::SetWindowTitle(const char* title) { SDL_SetWindowTitle(window_, title ? title : kDefaultTitle); }
+void Platform_SDL_OS::SetWindowTitle(const char* title)
+{
+    SDL_SetWindowTitle(window_, title ? title : kDefaultTitle);
+}
 
-const char* Platform_SDL_OS::GetCommandLineString() { return commandLine_.get(); }
+const char* Platform_SDL_OS::GetCommandLineString()
+{
+    return commandLine_.get();
+}
 
-const char* Platform_SDL_OS::GetExecutableFolder() { return executableFolder_.c_str(); }
+const char* Platform_SDL_OS::GetExecutableFolder()
+{
+    return executableFolder_.c_str();
+}
 
-bool Platform_SDL_OS::HasFocus() { return hasFocus_; }
+bool Platform_SDL_OS::HasFocus()
+{
+    return hasFocus_;
+}
 
-bool Platform_SDL_OS::ExitRequested() { return exitRequested_; }
+bool Platform_SDL_OS::ExitRequested()
+{
+    return exitRequested_;
+}
 
-SDL_Window* Platform_SDL_OS::GetWindow() { return window_; }
+SDL_Window* Platform_SDL_OS::GetWindow()
+{
+    return window_;
+}
 
 void Platform_SDL_OS::OsYield()
 {
@@ -247,20 +274,15 @@ void Platform_SDL_OS::HandleEvent(const SDL_Event& event)
         if (hasFocus_)
             HandleTextInput(event.text.text, sizeof(event.text.text));
         break;
-    default:
-        break;
+    default: break;
     }
 }
 
 void Platform_SDL_OS::HandleWindowEvent(const SDL_WindowEvent& event)
 {
     switch (event.event) {
-    case SDL_WINDOWEVENT_FOCUS_GAINED:
-        hasFocus_ = true;
-        break;
-    case SDL_WINDOWEVENT_FOCUS_LOST:
-        hasFocus_ = false;
-        break;
+    case SDL_WINDOWEVENT_FOCUS_GAINED: hasFocus_ = true; break;
+    case SDL_WINDOWEVENT_FOCUS_LOST: hasFocus_ = false; break;
     case SDL_WINDOWEVENT_CLOSE:
         // The window stays open; the main loop decides what happens.
         exitRequested_ = true;
@@ -281,11 +303,8 @@ void Platform_SDL_OS::HandleWindowEvent(const SDL_WindowEvent& event)
         if (hasFocus_)
             Platform::SendEvent("OnMinimize", nullptr);
         break;
-    case SDL_WINDOWEVENT_RESTORED:
-        Platform::SendEvent("OnRestore", nullptr);
-        break;
-    default:
-        break;
+    case SDL_WINDOWEVENT_RESTORED: Platform::SendEvent("OnRestore", nullptr); break;
+    default: break;
     }
 }
 
@@ -356,10 +375,13 @@ void Platform_SDL_OS::ReportFatalError(const char* message, const char* file, in
     LeaveFullscreen();
 
     char text[4096];
-    std::snprintf(text, sizeof(text),
+    std::snprintf(text,
+                  sizeof(text),
                   "FATAL ERROR!\n\n%s\n\nIt is not possible to recover from this error. The program will now "
                   "terminate.\n\nFile: %s\nLine: %d\n",
-                  TextOrEmpty(message), TextOrEmpty(file), line);
+                  TextOrEmpty(message),
+                  TextOrEmpty(file),
+                  line);
     WriteReport(text);
 
     // Without a debugger, OK is the only way on, Escape included.
@@ -387,8 +409,13 @@ void Platform_SDL_OS::ReportAssert(const char* expression, const char* message, 
     LeaveFullscreen();
 
     char text[4096];
-    std::snprintf(text, sizeof(text), "ASSERTION FAILED!\n\n%s\n\nExpression: %s\nFile: %s\nLine: %d\n",
-                  TextOrEmpty(message), TextOrEmpty(expression), TextOrEmpty(file), line);
+    std::snprintf(text,
+                  sizeof(text),
+                  "ASSERTION FAILED!\n\n%s\n\nExpression: %s\nFile: %s\nLine: %d\n",
+                  TextOrEmpty(message),
+                  TextOrEmpty(expression),
+                  TextOrEmpty(file),
+                  line);
     WriteReport(text);
 
     const SDL_MessageBoxButtonData buttons[] = {

@@ -30,7 +30,11 @@ const uint16_t kCounterShadow = 0x0000;
 // the size events it causes are ignored.
 class ChangeDepthRaise {
 public:
-    explicit ChangeDepthRaise(int& depth) : depth_(depth) { ++depth_; }
+    explicit ChangeDepthRaise(int& depth)
+        : depth_(depth)
+    {
+        ++depth_;
+    }
     ~ChangeDepthRaise() { --depth_; }
 
     ChangeDepthRaise(const ChangeDepthRaise&) = delete;
@@ -40,31 +44,31 @@ private:
     int& depth_;
 };
 
-}  // namespace
+} // namespace
 
 Platform_SDL_Screen::Platform_SDL_Screen(Platform_SDL_OS* os, int screenWidth, int screenHeight)
-    : window_(os ? os->GetWindow() : nullptr),
-      technologyIndex_(kNoTechnology),
-      fullscreen_(true),
-      windowX_(0),
-      windowY_(0),
-      width_(0),
-      height_(0),
-      desktopWidth_(0),
-      desktopHeight_(0),
-      changeDepth_(0),
-      showFps_(false),
-      interpolationMode_(true),
-      restoring_(false),
-      forceDDraw_(false),
-      forceGDI_(false),
-      initialized_(false),
-      focusLost_(false),
-      fpsStarted_(false),
-      fpsPreviousTime_(0.0f),
-      fpsAccumulator_(0.0f),
-      fpsFrames_(0),
-      fpsShown_(0)
+    : window_(os ? os->GetWindow() : nullptr)
+    , technologyIndex_(kNoTechnology)
+    , fullscreen_(true)
+    , windowX_(0)
+    , windowY_(0)
+    , width_(0)
+    , height_(0)
+    , desktopWidth_(0)
+    , desktopHeight_(0)
+    , changeDepth_(0)
+    , showFps_(false)
+    , interpolationMode_(true)
+    , restoring_(false)
+    , forceDDraw_(false)
+    , forceGDI_(false)
+    , initialized_(false)
+    , focusLost_(false)
+    , fpsStarted_(false)
+    , fpsPreviousTime_(0.0f)
+    , fpsAccumulator_(0.0f)
+    , fpsFrames_(0)
+    , fpsShown_(0)
 {
     Platform::RegisterEventListener(this);
     if (os)
@@ -146,13 +150,15 @@ Platform_SDL_Screen_Technology* Platform_SDL_Screen::CreateTechnology(int number
     Platform_SDL_Screen_Technology* technology = nullptr;
     switch (number) {
     case kRenderer:
-        return new (std::nothrow)
-            Platform_SDL_Screen_Renderer(window_, GetFullscreen(), GetWidth(), GetHeight(), GetInterpolationMode());
+        return new (std::nothrow) Platform_SDL_Screen_Renderer(
+            window_, GetFullscreen(), GetWidth(), GetHeight(), GetInterpolationMode());
     case kSoftware:
-        technology = new (std::nothrow) Platform_SDL_Screen_Software(window_, GetFullscreen(), GetWidth(), GetHeight());
+        technology = new (std::nothrow)
+            Platform_SDL_Screen_Software(window_, GetFullscreen(), GetWidth(), GetHeight());
         break;
     default:
-        technology = new (std::nothrow) Platform_SDL_Screen_Surface(window_, GetFullscreen(), GetWidth(), GetHeight());
+        technology =
+            new (std::nothrow) Platform_SDL_Screen_Surface(window_, GetFullscreen(), GetWidth(), GetHeight());
         break;
     }
     if (technology)
@@ -245,7 +251,10 @@ void Platform_SDL_Screen::SetFullscreen(bool fullscreen)
         SetWindowSize();
 }
 
-bool Platform_SDL_Screen::GetFullscreen() { return fullscreen_; }
+bool Platform_SDL_Screen::GetFullscreen()
+{
+    return fullscreen_;
+}
 
 void Platform_SDL_Screen::SetSize(int width, int height)
 {
@@ -264,9 +273,15 @@ void Platform_SDL_Screen::RebuildTechnology()
     SetTechnology(technologyIndex_);
 }
 
-int Platform_SDL_Screen::GetWidth() { return fullscreen_ ? desktopWidth_ : width_; }
+int Platform_SDL_Screen::GetWidth()
+{
+    return fullscreen_ ? desktopWidth_ : width_;
+}
 
-int Platform_SDL_Screen::GetHeight() { return fullscreen_ ? desktopHeight_ : height_; }
+int Platform_SDL_Screen::GetHeight()
+{
+    return fullscreen_ ? desktopHeight_ : height_;
+}
 
 void Platform_SDL_Screen::SetInterpolationMode(bool interpolate)
 {
@@ -277,7 +292,10 @@ void Platform_SDL_Screen::SetInterpolationMode(bool interpolate)
         technology_->SetInterpolationMode(interpolate);
 }
 
-bool Platform_SDL_Screen::GetInterpolationMode() { return interpolationMode_; }
+bool Platform_SDL_Screen::GetInterpolationMode()
+{
+    return interpolationMode_;
+}
 
 void Platform_SDL_Screen::TransformCursorCoordinates(float* x, float* y)
 {

@@ -79,7 +79,7 @@ private:
     int changeDepth_;
     bool showFps_;
     bool interpolationMode_;
-    bool restoring_;  // the size event that follows a restore is ignored
+    bool restoring_; // the size event that follows a restore is ignored
     bool forceDDraw_;
     bool forceGDI_;
     bool initialized_;

@@ -4,14 +4,14 @@ namespace {
 constexpr int kDefaultRefreshRate = 60;
 // Sleeps end late by up to about a millisecond; the rest is spun.
 constexpr Uint64 kSpinMilliseconds = 2;
-}  // namespace
+} // namespace
 
 Platform_SDL_Screen_Pacer::Platform_SDL_Screen_Pacer(SDL_Window* window)
-    : enabled_(SDL_GetHintBoolean(SDL_HINT_RENDER_VSYNC, SDL_TRUE) == SDL_TRUE),
-      refreshRate_(kDefaultRefreshRate),
-      frequency_(SDL_GetPerformanceFrequency()),
-      period_(0),
-      due_(0)
+    : enabled_(SDL_GetHintBoolean(SDL_HINT_RENDER_VSYNC, SDL_TRUE) == SDL_TRUE)
+    , refreshRate_(kDefaultRefreshRate)
+    , frequency_(SDL_GetPerformanceFrequency())
+    , period_(0)
+    , due_(0)
 {
     SDL_DisplayMode mode;
     int display = window ? SDL_GetWindowDisplayIndex(window) : 0;

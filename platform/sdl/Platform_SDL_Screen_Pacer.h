@@ -25,5 +25,5 @@ private:
     int refreshRate_;
     Uint64 frequency_;
     Uint64 period_;
-    Uint64 due_;  // when the next frame may be shown; 0 before the first
+    Uint64 due_; // when the next frame may be shown; 0 before the first
 };

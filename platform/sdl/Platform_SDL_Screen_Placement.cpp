@@ -28,13 +28,13 @@ Platform_SDL_Screen_Placement Platform_SDL_Screen_Placement::Smooth(int areaWidt
     return placement;
 }
 
-void Platform_SDL_Screen_Placement::ToPicture(bool smooth, int areaWidth, int areaHeight, int width, int height,
-                                              float* x, float* y)
+void Platform_SDL_Screen_Placement::ToPicture(bool smooth, int areaWidth, int areaHeight, int width,
+                                              int height, float* x, float* y)
 {
     if (areaWidth <= 0 || areaHeight <= 0 || width <= 0 || height <= 0 || !x || !y)
         return;
-    Platform_SDL_Screen_Placement placement = smooth ? Smooth(areaWidth, areaHeight, width, height)
-                                                     : Integer(areaWidth, areaHeight, width, height);
+    Platform_SDL_Screen_Placement placement =
+        smooth ? Smooth(areaWidth, areaHeight, width, height) : Integer(areaWidth, areaHeight, width, height);
     *x = (*x - placement.x) / placement.scale;
     *y = (*y - placement.y) / placement.scale;
 }

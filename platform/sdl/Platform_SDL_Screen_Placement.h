@@ -20,5 +20,6 @@ struct Platform_SDL_Screen_Placement {
 
     // x = (x - left) / scale and likewise y. Nothing happens while the area or
     // the picture is empty.
-    static void ToPicture(bool smooth, int areaWidth, int areaHeight, int width, int height, float* x, float* y);
+    static void ToPicture(bool smooth, int areaWidth, int areaHeight, int width, int height, float* x,
+                          float* y);
 };

@@ -21,32 +21,36 @@ struct SampleTexel {
     uint32_t operator()(uint16_t color) const
     {
         return 0xFF000000u | (Platform_SDL_Screen_Color::WidenRed(color) << 16) |
-               (Platform_SDL_Screen_Color::WidenGreen(color) << 8) | Platform_SDL_Screen_Color::WidenBlue(color);
+            (Platform_SDL_Screen_Color::WidenGreen(color) << 8) | Platform_SDL_Screen_Color::WidenBlue(color);
     }
 };
 
-}  // namespace
+} // namespace
 
 Platform_SDL_Screen_Renderer::Platform_SDL_Screen_Renderer(SDL_Window* window, bool fullscreen, int width,
                                                            int height, bool interpolationMode)
-    : window_(window),
-      interpolationMode_(interpolationMode),
-      fullscreen_(fullscreen),
-      width_(width),
-      height_(height),
-      renderer_(nullptr),
-      texture_(nullptr),
-      textureWidth_(0),
-      textureHeight_(0),
-      textureFormat_(SDL_PIXELFORMAT_RGB565),
-      paced_(false),
-      pacer_(window),
-      lastWidth_(0),
-      lastHeight_(0)
+    : window_(window)
+    , interpolationMode_(interpolationMode)
+    , fullscreen_(fullscreen)
+    , width_(width)
+    , height_(height)
+    , renderer_(nullptr)
+    , texture_(nullptr)
+    , textureWidth_(0)
+    , textureHeight_(0)
+    , textureFormat_(SDL_PIXELFORMAT_RGB565)
+    , paced_(false)
+    , pacer_(window)
+    , lastWidth_(0)
+    , lastHeight_(0)
 {
-    DebugText("Creating Platform_SDL_Screen_Renderer...\n\tfullscreen:%d\n\tscreenWidth:%d\n\tscreenHeight:%d\n\t"
-              "interpolationMode:%d\n",
-              fullscreen, width, height, interpolationMode);
+    DebugText(
+        "Creating Platform_SDL_Screen_Renderer...\n\tfullscreen:%d\n\tscreenWidth:%d\n\tscreenHeight:%d\n\t"
+        "interpolationMode:%d\n",
+        fullscreen,
+        width,
+        height,
+        interpolationMode);
 }
 
 Platform_SDL_Screen_Renderer::~Platform_SDL_Screen_Renderer()
@@ -148,8 +152,8 @@ bool Platform_SDL_Screen_Renderer::CopyBitmapToTexture(const uint16_t* colorData
     }
     for (int y = 0; y < height; ++y) {
         uint32_t* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(pixels) + y * pitch);
-        Platform_SDL_Screen_Color::WriteRow(row, width, colorData + y * width, 1,
-                                            Platform_SDL_Screen_Color::kNoModulation, SampleTexel());
+        Platform_SDL_Screen_Color::WriteRow(
+            row, width, colorData + y * width, 1, Platform_SDL_Screen_Color::kNoModulation, SampleTexel());
     }
     SDL_UnlockTexture(texture_);
     return true;
@@ -158,14 +162,17 @@ bool Platform_SDL_Screen_Renderer::CopyBitmapToTexture(const uint16_t* colorData
 bool Platform_SDL_Screen_Renderer::DrawTexture(int width, int height, uint16_t modulateColor)
 {
     uint32_t modulate = Platform_SDL_Screen_Color::Expand(modulateColor);
-    if (SDL_SetTextureColorMod(texture_, (modulate >> 16) & 0xFF, (modulate >> 8) & 0xFF, modulate & 0xFF) != 0) {
+    if (SDL_SetTextureColorMod(texture_, (modulate >> 16) & 0xFF, (modulate >> 8) & 0xFF, modulate & 0xFF) !=
+        0) {
         DebugText("SDL_SetTextureColorMod failed: %s\n", SDL_GetError());
         return false;
     }
-    Platform_SDL_Screen_Placement placement =
-        interpolationMode_ ? Platform_SDL_Screen_Placement::Smooth(width_, height_, width, height)
-                           : Platform_SDL_Screen_Placement::Integer(width_, height_, width, height);
-    SDL_FRect target = {placement.x, placement.y, static_cast<float>(width) * placement.scale,
+    Platform_SDL_Screen_Placement placement = interpolationMode_
+        ? Platform_SDL_Screen_Placement::Smooth(width_, height_, width, height)
+        : Platform_SDL_Screen_Placement::Integer(width_, height_, width, height);
+    SDL_FRect target = {placement.x,
+                        placement.y,
+                        static_cast<float>(width) * placement.scale,
                         static_cast<float>(height) * placement.scale};
     if (SDL_RenderCopyF(renderer_, texture_, nullptr, &target) != 0) {
         DebugText("SDL_RenderCopyF failed: %s\n", SDL_GetError());
@@ -174,14 +181,14 @@ bool Platform_SDL_Screen_Renderer::DrawTexture(int width, int height, uint16_t m
     return true;
 }
 
-bool Platform_SDL_Screen_Renderer::Present(const uint16_t* colorData, int width, int height, uint16_t modulateColor,
-                                           uint16_t backgroundColor)
+bool Platform_SDL_Screen_Renderer::Present(const uint16_t* colorData, int width, int height,
+                                           uint16_t modulateColor, uint16_t backgroundColor)
 {
     lastWidth_ = width;
     lastHeight_ = height;
     uint32_t background = Platform_SDL_Screen_Color::Expand(backgroundColor);
-    if (SDL_SetRenderDrawColor(renderer_, (background >> 16) & 0xFF, (background >> 8) & 0xFF, background & 0xFF,
-                               0xFF) != 0 ||
+    if (SDL_SetRenderDrawColor(
+            renderer_, (background >> 16) & 0xFF, (background >> 8) & 0xFF, background & 0xFF, 0xFF) != 0 ||
         SDL_RenderClear(renderer_) != 0) {
         DebugText("SDL_RenderClear failed: %s\n", SDL_GetError());
         return false;
@@ -202,5 +209,6 @@ bool Platform_SDL_Screen_Renderer::Present(const uint16_t* colorData, int width,
 
 void Platform_SDL_Screen_Renderer::TransformCursorCoordinates(float* x, float* y)
 {
-    Platform_SDL_Screen_Placement::ToPicture(interpolationMode_, width_, height_, lastWidth_, lastHeight_, x, y);
+    Platform_SDL_Screen_Placement::ToPicture(
+        interpolationMode_, width_, height_, lastWidth_, lastHeight_, x, y);
 }

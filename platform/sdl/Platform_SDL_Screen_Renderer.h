@@ -13,7 +13,8 @@
 // waits for the vertical blank, or paces itself where the system does not.
 class Platform_SDL_Screen_Renderer : public Platform_SDL_Screen_Technology {
 public:
-    Platform_SDL_Screen_Renderer(SDL_Window* window, bool fullscreen, int width, int height, bool interpolationMode);
+    Platform_SDL_Screen_Renderer(SDL_Window* window, bool fullscreen, int width, int height,
+                                 bool interpolationMode);
     ~Platform_SDL_Screen_Renderer() override;
 
     Platform_SDL_Screen_Renderer(const Platform_SDL_Screen_Renderer&) = delete;

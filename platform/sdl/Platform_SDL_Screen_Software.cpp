@@ -25,26 +25,26 @@ void SetDrawColor(SDL_Renderer* renderer, uint16_t color)
     SDL_SetRenderDrawColor(renderer, (expanded >> 16) & 0xFF, (expanded >> 8) & 0xFF, expanded & 0xFF, 0xFF);
 }
 
-}  // namespace
+} // namespace
 
-Platform_SDL_Screen_Software::Platform_SDL_Screen_Software(SDL_Window* window, bool fullscreen, int width, int height)
-    : window_(window),
-      interpolationMode_(true),
-      fullscreen_(fullscreen),
-      width_(width),
-      height_(height),
-      renderer_(nullptr),
-      backSurface_(nullptr),
-      display16_(true),
-      lastBackground_(0),
-      lastFrameWidth_(-1),
-      lastFrameHeight_(-1),
-      bordersDone_(false),
-      pacer_(window),
-      lastWidth_(0),
-      lastHeight_(0)
-{
-}
+Platform_SDL_Screen_Software::Platform_SDL_Screen_Software(SDL_Window* window, bool fullscreen, int width,
+                                                           int height)
+    : window_(window)
+    , interpolationMode_(true)
+    , fullscreen_(fullscreen)
+    , width_(width)
+    , height_(height)
+    , renderer_(nullptr)
+    , backSurface_(nullptr)
+    , display16_(true)
+    , lastBackground_(0)
+    , lastFrameWidth_(-1)
+    , lastFrameHeight_(-1)
+    , bordersDone_(false)
+    , pacer_(window)
+    , lastWidth_(0)
+    , lastHeight_(0)
+{ }
 
 Platform_SDL_Screen_Software::~Platform_SDL_Screen_Software()
 {
@@ -81,7 +81,8 @@ bool Platform_SDL_Screen_Software::Setup()
     Uint32 green = 0;
     Uint32 blue = 0;
     Uint32 alpha = 0;
-    if (format == SDL_PIXELFORMAT_UNKNOWN || !SDL_PixelFormatEnumToMasks(format, &bits, &red, &green, &blue, &alpha)) {
+    if (format == SDL_PIXELFORMAT_UNKNOWN ||
+        !SDL_PixelFormatEnumToMasks(format, &bits, &red, &green, &blue, &alpha)) {
         DebugText("SDL_GetWindowPixelFormat failed: %s\n", SDL_GetError());
         return false;
     }
@@ -144,8 +145,8 @@ bool Platform_SDL_Screen_Software::ColorBlt(uint16_t color, const SDL_Rect& rect
     return true;
 }
 
-bool Platform_SDL_Screen_Software::WriteBlock(const SDL_Rect& rect, const uint16_t* colorData, int width, int scale,
-                                              uint16_t modulateColor)
+bool Platform_SDL_Screen_Software::WriteBlock(const SDL_Rect& rect, const uint16_t* colorData, int width,
+                                              int scale, uint16_t modulateColor)
 {
     if (rect.w <= 0 || rect.h <= 0)
         return true;
@@ -165,11 +166,11 @@ bool Platform_SDL_Screen_Software::WriteBlock(const SDL_Rect& rect, const uint16
         }
         const uint16_t* source = colorData + static_cast<size_t>(y / scale) * static_cast<size_t>(width);
         if (display16_)
-            Platform_SDL_Screen_Color::WriteRow(reinterpret_cast<uint16_t*>(row), rect.w, source, scale,
-                                                modulateColor, KeepRgb565());
+            Platform_SDL_Screen_Color::WriteRow(
+                reinterpret_cast<uint16_t*>(row), rect.w, source, scale, modulateColor, KeepRgb565());
         else
-            Platform_SDL_Screen_Color::WriteRow(reinterpret_cast<uint32_t*>(row), rect.w, source, scale,
-                                                modulateColor, Expand());
+            Platform_SDL_Screen_Color::WriteRow(
+                reinterpret_cast<uint32_t*>(row), rect.w, source, scale, modulateColor, Expand());
     }
     SDL_UnlockTexture(backSurface_);
     return true;
@@ -189,11 +190,13 @@ bool Platform_SDL_Screen_Software::CopyInterpolated(const uint16_t* colorData, i
 bool Platform_SDL_Screen_Software::CopyScaled(const uint16_t* colorData, int width, int height,
                                               uint16_t modulateColor, uint16_t backgroundColor, bool changed)
 {
-    Platform_SDL_Screen_Placement placement = Platform_SDL_Screen_Placement::Integer(width_, height_, width, height);
+    Platform_SDL_Screen_Placement placement =
+        Platform_SDL_Screen_Placement::Integer(width_, height_, width, height);
     int scale = static_cast<int>(placement.scale);
     int left = static_cast<int>(placement.x);
     int top = static_cast<int>(placement.y);
-    SDL_Rect block = {left, top, std::min(width * scale, width_ - left), std::min(height * scale, height_ - top)};
+    SDL_Rect block = {
+        left, top, std::min(width * scale, width_ - left), std::min(height * scale, height_ - top)};
     if (!WriteBlock(block, colorData, width, scale, modulateColor))
         return false;
     if (changed || !bordersDone_) {
@@ -273,21 +276,22 @@ bool Platform_SDL_Screen_Software::BlitScaled()
     return true;
 }
 
-bool Platform_SDL_Screen_Software::Present(const uint16_t* colorData, int width, int height, uint16_t modulateColor,
-                                           uint16_t backgroundColor)
+bool Platform_SDL_Screen_Software::Present(const uint16_t* colorData, int width, int height,
+                                           uint16_t modulateColor, uint16_t backgroundColor)
 {
     lastWidth_ = width;
     lastHeight_ = height;
     // Any change of size counts, not only a smaller picture: a larger one can
     // take a smaller whole-number scale and uncover the bands.
     bool changed = lastFrameWidth_ < 0 || backgroundColor != lastBackground_ || width != lastFrameWidth_ ||
-                   height != lastFrameHeight_;
+        height != lastFrameHeight_;
     lastBackground_ = backgroundColor;
     lastFrameWidth_ = width;
     lastFrameHeight_ = height;
 
-    bool copied = interpolationMode_ ? CopyInterpolated(colorData, width, height, modulateColor)
-                                     : CopyScaled(colorData, width, height, modulateColor, backgroundColor, changed);
+    bool copied = interpolationMode_
+        ? CopyInterpolated(colorData, width, height, modulateColor)
+        : CopyScaled(colorData, width, height, modulateColor, backgroundColor, changed);
     if (!copied)
         return false;
     pacer_.Wait();
@@ -300,5 +304,6 @@ bool Platform_SDL_Screen_Software::Present(const uint16_t* colorData, int width,
 
 void Platform_SDL_Screen_Software::TransformCursorCoordinates(float* x, float* y)
 {
-    Platform_SDL_Screen_Placement::ToPicture(interpolationMode_, width_, height_, lastWidth_, lastHeight_, x, y);
+    Platform_SDL_Screen_Placement::ToPicture(
+        interpolationMode_, width_, height_, lastWidth_, lastHeight_, x, y);
 }

@@ -33,7 +33,8 @@ private:
     bool CopyScaled(const uint16_t* colorData, int width, int height, uint16_t modulateColor,
                     uint16_t backgroundColor, bool changed);
     // Writes the picture's rows, enlarged scale times, into the locked rect.
-    bool WriteBlock(const SDL_Rect& rect, const uint16_t* colorData, int width, int scale, uint16_t modulateColor);
+    bool WriteBlock(const SDL_Rect& rect, const uint16_t* colorData, int width, int scale,
+                    uint16_t modulateColor);
     bool BlitInterpolated(int width, int height, uint16_t backgroundColor);
     bool BlitScaled();
     void GetClientSize(int* width, int* height);
@@ -45,7 +46,7 @@ private:
     int height_;
     SDL_Renderer* renderer_;
     SDL_Texture* backSurface_;
-    bool display16_;  // the window takes RGB565 as it is; else 32-bit pixels
+    bool display16_; // the window takes RGB565 as it is; else 32-bit pixels
     uint16_t lastBackground_;
     int lastFrameWidth_;
     int lastFrameHeight_;

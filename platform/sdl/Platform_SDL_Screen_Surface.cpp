@@ -20,21 +20,21 @@ struct WidenXrgb {
     uint32_t operator()(uint16_t color) const
     {
         return (Platform_SDL_Screen_Color::WidenRed(color) << 16) |
-               (Platform_SDL_Screen_Color::WidenGreen(color) << 8) | Platform_SDL_Screen_Color::WidenBlue(color);
+            (Platform_SDL_Screen_Color::WidenGreen(color) << 8) | Platform_SDL_Screen_Color::WidenBlue(color);
     }
 };
 
 bool IsXrgb(const SDL_PixelFormat& format)
 {
     return format.BytesPerPixel == 4 && format.Rmask == 0xFF0000 && format.Gmask == 0x00FF00 &&
-           format.Bmask == 0x0000FF && format.Amask == 0;
+        format.Bmask == 0x0000FF && format.Amask == 0;
 }
 
 // Packed RGB of 16 or 32 bits; palettes and 24-bit pixels are not written.
 bool IsPackedRgb(const SDL_PixelFormat& format)
 {
     return (format.BytesPerPixel == 2 || format.BytesPerPixel == 4) && !format.palette && format.Rmask &&
-           format.Gmask && format.Bmask;
+        format.Gmask && format.Bmask;
 }
 
 // Any packed RGB layout: each widened channel cut to its width and shifted
@@ -45,10 +45,11 @@ struct WidenPacked {
 
     Pixel operator()(uint16_t color) const
     {
-        return static_cast<Pixel>(((Platform_SDL_Screen_Color::WidenRed(color) >> format->Rloss) << format->Rshift) |
-                                  ((Platform_SDL_Screen_Color::WidenGreen(color) >> format->Gloss) << format->Gshift) |
-                                  ((Platform_SDL_Screen_Color::WidenBlue(color) >> format->Bloss) << format->Bshift) |
-                                  format->Amask);
+        return static_cast<Pixel>(
+            ((Platform_SDL_Screen_Color::WidenRed(color) >> format->Rloss) << format->Rshift) |
+            ((Platform_SDL_Screen_Color::WidenGreen(color) >> format->Gloss) << format->Gshift) |
+            ((Platform_SDL_Screen_Color::WidenBlue(color) >> format->Bloss) << format->Bshift) |
+            format->Amask);
     }
 };
 
@@ -59,24 +60,29 @@ void WriteBlock(SDL_Surface* surface, const SDL_Rect& block, const uint16_t* col
                 uint16_t modulateColor, Convert convert)
 {
     uint8_t* row = static_cast<uint8_t*>(surface->pixels) + static_cast<size_t>(block.y) * surface->pitch +
-                   static_cast<size_t>(block.x) * sizeof(Pixel);
+        static_cast<size_t>(block.x) * sizeof(Pixel);
     for (int y = 0; y < block.h; ++y, row += surface->pitch) {
         if (y % scale != 0) {
             std::memcpy(row, row - surface->pitch, static_cast<size_t>(block.w) * sizeof(Pixel));
             continue;
         }
         const uint16_t* source = colorData + static_cast<size_t>(y / scale) * static_cast<size_t>(width);
-        Platform_SDL_Screen_Color::WriteRow(reinterpret_cast<Pixel*>(row), block.w, source, scale, modulateColor,
-                                            convert);
+        Platform_SDL_Screen_Color::WriteRow(
+            reinterpret_cast<Pixel*>(row), block.w, source, scale, modulateColor, convert);
     }
 }
 
-}  // namespace
+} // namespace
 
-Platform_SDL_Screen_Surface::Platform_SDL_Screen_Surface(SDL_Window* window, bool fullscreen, int width, int height)
-    : window_(window), fullscreen_(fullscreen), width_(width), height_(height), lastWidth_(0), lastHeight_(0)
-{
-}
+Platform_SDL_Screen_Surface::Platform_SDL_Screen_Surface(SDL_Window* window, bool fullscreen, int width,
+                                                         int height)
+    : window_(window)
+    , fullscreen_(fullscreen)
+    , width_(width)
+    , height_(height)
+    , lastWidth_(0)
+    , lastHeight_(0)
+{ }
 
 Platform_SDL_Screen_Surface::~Platform_SDL_Screen_Surface()
 {
@@ -115,7 +121,10 @@ bool Platform_SDL_Screen_Surface::Setup()
     return true;
 }
 
-void Platform_SDL_Screen_Surface::SetInterpolationMode(bool interpolate) { (void)interpolate; }
+void Platform_SDL_Screen_Surface::SetInterpolationMode(bool interpolate)
+{
+    (void)interpolate;
+}
 
 SDL_Surface* Platform_SDL_Screen_Surface::GetSurface()
 {
@@ -137,7 +146,8 @@ void Platform_SDL_Screen_Surface::WritePicture(SDL_Surface* surface, const uint1
 {
     // The presentation area can be larger than the surface for a moment, while
     // the window is still being resized; nothing is written outside the surface.
-    Platform_SDL_Screen_Placement placement = Platform_SDL_Screen_Placement::Integer(width_, height_, width, height);
+    Platform_SDL_Screen_Placement placement =
+        Platform_SDL_Screen_Placement::Integer(width_, height_, width, height);
     int scale = static_cast<int>(placement.scale);
     SDL_Rect block = {static_cast<int>(placement.x), static_cast<int>(placement.y), 0, 0};
     block.w = std::max(0, std::min(width * scale, std::min(width_, surface->w) - block.x));
@@ -155,9 +165,11 @@ void Platform_SDL_Screen_Surface::WritePicture(SDL_Surface* surface, const uint1
         } else if (IsXrgb(format)) {
             WriteBlock<uint32_t>(surface, block, colorData, width, scale, modulateColor, WidenXrgb());
         } else if (format.BytesPerPixel == 2) {
-            WriteBlock<uint16_t>(surface, block, colorData, width, scale, modulateColor, WidenPacked<uint16_t>{&format});
+            WriteBlock<uint16_t>(
+                surface, block, colorData, width, scale, modulateColor, WidenPacked<uint16_t>{&format});
         } else {
-            WriteBlock<uint32_t>(surface, block, colorData, width, scale, modulateColor, WidenPacked<uint32_t>{&format});
+            WriteBlock<uint32_t>(
+                surface, block, colorData, width, scale, modulateColor, WidenPacked<uint32_t>{&format});
         }
         if (locked)
             SDL_UnlockSurface(surface);
@@ -174,8 +186,8 @@ void Platform_SDL_Screen_Surface::WritePicture(SDL_Surface* surface, const uint1
     SDL_FillRects(surface, bands, 4, SDL_MapRGB(surface->format, 0, 0, 0));
 }
 
-bool Platform_SDL_Screen_Surface::Present(const uint16_t* colorData, int width, int height, uint16_t modulateColor,
-                                          uint16_t backgroundColor)
+bool Platform_SDL_Screen_Surface::Present(const uint16_t* colorData, int width, int height,
+                                          uint16_t modulateColor, uint16_t backgroundColor)
 {
     // The window around the picture stays black.
     (void)backgroundColor;

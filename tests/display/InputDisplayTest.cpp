@@ -114,7 +114,8 @@ protected:
     void Xdotool(std::vector<std::string> arguments)
     {
         arguments.insert(arguments.begin(), "xdotool");
-        ASSERT_EQ(XCommand::Run(arguments), 0) << "xdotool " << arguments[1] << " failed (is xdotool installed?)";
+        ASSERT_EQ(XCommand::Run(arguments), 0)
+            << "xdotool " << arguments[1] << " failed (is xdotool installed?)";
     }
 
     // Runs the command, then pumps until the sentinel key's release shows
@@ -146,7 +147,8 @@ protected:
             int globalY = 0;
             SDL_GetGlobalMouseState(&globalX, &globalY);
             return globalX == x && globalY == y;
-        })) << "the pointer did not reach " << x << ", " << y;
+        })) << "the pointer did not reach "
+            << x << ", " << y;
     }
 
     std::unique_ptr<XvfbServer> server;
@@ -159,15 +161,21 @@ protected:
 };
 
 struct KeyCase {
-    const char* name;  // as xdotool names it
+    const char* name; // as xdotool names it
     SDL_Scancode scancode;
     int code;
 };
 
 const KeyCase kKeys[] = {
-    {"x", SDL_SCANCODE_X, 88},           {"c", SDL_SCANCODE_C, 67},         {"Escape", SDL_SCANCODE_ESCAPE, 27},
-    {"Alt_L", SDL_SCANCODE_LALT, 18},    {"Return", SDL_SCANCODE_RETURN, 13}, {"Alt_R", SDL_SCANCODE_RALT, 18},
-    {"Shift_R", SDL_SCANCODE_RSHIFT, 16}, {"Left", SDL_SCANCODE_LEFT, 37},   {"F1", SDL_SCANCODE_F1, 112},
+    {"x", SDL_SCANCODE_X, 88},
+    {"c", SDL_SCANCODE_C, 67},
+    {"Escape", SDL_SCANCODE_ESCAPE, 27},
+    {"Alt_L", SDL_SCANCODE_LALT, 18},
+    {"Return", SDL_SCANCODE_RETURN, 13},
+    {"Alt_R", SDL_SCANCODE_RALT, 18},
+    {"Shift_R", SDL_SCANCODE_RSHIFT, 16},
+    {"Left", SDL_SCANCODE_LEFT, 37},
+    {"F1", SDL_SCANCODE_F1, 112},
 };
 
 TEST_F(InputDisplayTest, RealKeysArriveAsTheirVirtualKeyCodes)
@@ -196,16 +204,22 @@ TEST_F(InputDisplayTest, KeyIsPressedInExactlyOneFrame)
 {
     InputManager manager;
     struct Frame {
-        const char* drive;  // xdotool command before the frame, or null
+        const char* drive; // xdotool command before the frame, or null
         const char* key;
         bool down;
         bool pressed;
         bool released;
     };
     const Frame frames[] = {
-        {nullptr, "x", false, false, false},  {"keydown", "x", true, true, false}, {nullptr, "x", true, false, false},
-        {nullptr, "x", true, false, false},   {"keyup", "x", false, false, true},  {nullptr, "x", false, false, false},
-        {"key", "x", true, true, false},      {nullptr, "x", false, false, true},  {"keydown", "Return", true, true, false},
+        {nullptr, "x", false, false, false},
+        {"keydown", "x", true, true, false},
+        {nullptr, "x", true, false, false},
+        {nullptr, "x", true, false, false},
+        {"keyup", "x", false, false, true},
+        {nullptr, "x", false, false, false},
+        {"key", "x", true, true, false},
+        {nullptr, "x", false, false, true},
+        {"keydown", "Return", true, true, false},
         {"keyup", "Return", false, false, true},
     };
     int number = 0;
@@ -271,9 +285,12 @@ TEST_F(InputDisplayTest, PositionIsRelativeToTheWindow)
         int x;
         int y;
     } cases[] = {
-        {"inside", 300, 200},           {"top-left corner", kWindowX, kWindowY},
-        {"left of it", 50, 300},        {"above it", 300, 20},
-        {"right of it", 1000, 300},     {"below it", 300, 900},
+        {"inside", 300, 200},
+        {"top-left corner", kWindowX, kWindowY},
+        {"left of it", 50, 300},
+        {"above it", 300, 20},
+        {"right of it", 1000, 300},
+        {"below it", 300, 900},
         {"last pixel", kWindowX + kWidth - 1, kWindowY + kHeight - 1},
     };
     for (const auto& c : cases) {
@@ -296,7 +313,7 @@ TEST_F(InputDisplayTest, MouseButtonsReadAsUpOutsideTheWindow)
         const char* step;
         int x;
         int y;
-        const char* button;  // xdotool's mousedown or mouseup of button 1, or null
+        const char* button; // xdotool's mousedown or mouseup of button 1, or null
         bool deviceDown;
         bool down;
         bool pressed;
@@ -360,7 +377,7 @@ protected:
         int height = 0;
         int hotSpotX = 0;
         int hotSpotY = 0;
-        std::vector<uint32_t> pixels;  // ARGB
+        std::vector<uint32_t> pixels; // ARGB
     };
 
     // The shape the server shows; waits up to five seconds for one of the
@@ -397,9 +414,14 @@ TEST_F(CursorDisplayTest, CursorShowsTheColoursWithAlphaBelow128Transparent)
         uint8_t alpha;
         uint32_t shown;
     } pixels[] = {
-        {0xF800, 255, 0xFFF80000}, {0x07E0, 128, 0xFF00FC00}, {0x001F, 127, 0x00000000},
-        {0xFFFF, 255, 0xFFF8FCF8}, {0x0000, 255, 0xFF000000}, {0x8410, 0, 0x00000000},
-        {0x1234, 200, 0xFF1044A0}, {0xFFFF, 1, 0x00000000},
+        {0xF800, 255, 0xFFF80000},
+        {0x07E0, 128, 0xFF00FC00},
+        {0x001F, 127, 0x00000000},
+        {0xFFFF, 255, 0xFFF8FCF8},
+        {0x0000, 255, 0xFF000000},
+        {0x8410, 0, 0x00000000},
+        {0x1234, 200, 0xFF1044A0},
+        {0xFFFF, 1, 0x00000000},
     };
     constexpr int kShapeWidth = 4;
     constexpr int kShapeHeight = 2;
@@ -425,7 +447,8 @@ TEST_F(CursorDisplayTest, CursorShowsTheColoursWithAlphaBelow128Transparent)
     EXPECT_EQ(image.hotSpotX, 3);
     EXPECT_EQ(image.hotSpotY, 1);
     for (size_t i = 0; i < std::size(pixels); ++i)
-        EXPECT_EQ(image.pixels[i], pixels[i].shown) << "pixel " << i << std::hex << " colour " << pixels[i].color;
+        EXPECT_EQ(image.pixels[i], pixels[i].shown)
+            << "pixel " << i << std::hex << " colour " << pixels[i].color;
 }
 
 TEST_F(CursorDisplayTest, SetCursorSendsTheShapeOrNullAndTheServerFollows)
@@ -437,7 +460,7 @@ TEST_F(CursorDisplayTest, SetCursorSendsTheShapeOrNullAndTheServerFollows)
 
     const struct {
         int index;
-        int size;  // of the shape shown; 0 when hidden
+        int size; // of the shape shown; 0 when hidden
     } cases[] = {{1, 2}, {2, 3}, {0, 0}, {1, 2}, {3, 0}, {-1, 0}};
     SDL_Cursor* shapes[3] = {};
     for (const auto& c : cases) {
@@ -532,4 +555,4 @@ TEST_F(CursorDisplayTest, ManagerSelectsAddedShapesById)
     EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_ENABLE);
 }
 
-}  // namespace
+} // namespace

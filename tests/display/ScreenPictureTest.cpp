@@ -18,11 +18,23 @@ std::vector<uint16_t> EveryColor(int width, int height)
     return picture;
 }
 
-unsigned Red(uint32_t pixel) { return (pixel >> 16) & 0xFF; }
-unsigned Green(uint32_t pixel) { return (pixel >> 8) & 0xFF; }
-unsigned Blue(uint32_t pixel) { return pixel & 0xFF; }
+unsigned Red(uint32_t pixel)
+{
+    return (pixel >> 16) & 0xFF;
+}
+unsigned Green(uint32_t pixel)
+{
+    return (pixel >> 8) & 0xFF;
+}
+unsigned Blue(uint32_t pixel)
+{
+    return pixel & 0xFF;
+}
 
-uint32_t Rgb(unsigned r, unsigned g, unsigned b) { return (r << 16) | (g << 8) | b; }
+uint32_t Rgb(unsigned r, unsigned g, unsigned b)
+{
+    return (r << 16) | (g << 8) | b;
+}
 
 // What a technology shows for one picture pixel, as the X server stores it at
 // depth 24. The renderer multiplies the sampled texel by the expanded modulate
@@ -34,11 +46,11 @@ uint32_t Expected(int technology, uint16_t pixel, uint16_t modulate)
     case 0: {
         uint32_t m = Color::Expand(modulate);
         auto scale = [](unsigned texel, unsigned factor) { return (texel * factor + 127) / 255; };
-        return Rgb(scale(Color::WidenRed(pixel), Red(m)), scale(Color::WidenGreen(pixel), Green(m)),
+        return Rgb(scale(Color::WidenRed(pixel), Red(m)),
+                   scale(Color::WidenGreen(pixel), Green(m)),
                    scale(Color::WidenBlue(pixel), Blue(m)));
     }
-    case 1:
-        return Color::Expand(Color::Modulate(pixel, modulate)) & 0xFFFFFF;
+    case 1: return Color::Expand(Color::Modulate(pixel, modulate)) & 0xFFFFFF;
     default: {
         uint16_t modulated = Color::Modulate(pixel, modulate);
         return Rgb(Color::WidenRed(modulated), Color::WidenGreen(modulated), Color::WidenBlue(modulated));
@@ -63,11 +75,14 @@ struct TechnologyCase {
     const char* name;
     const char* commandLine;
     int technology;
-    unsigned tolerance;  // the renderer's GPU may round either way
+    unsigned tolerance; // the renderer's GPU may round either way
     uint16_t counterColor;
 };
 
-void PrintTo(const TechnologyCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const TechnologyCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
 const TechnologyCase kTechnologies[] = {
     {"Renderer", "-window", 0, 1, 0xFFFF},
@@ -75,9 +90,13 @@ const TechnologyCase kTechnologies[] = {
     {"Surface", "-window -forcegdi", 2, 0, 0x07FF},
 };
 
-std::string TechnologyName(const ::testing::TestParamInfo<TechnologyCase>& info) { return info.param.name; }
+std::string TechnologyName(const ::testing::TestParamInfo<TechnologyCase>& info)
+{
+    return info.param.name;
+}
 
-class ScreenPictureTest : public ScreenDisplayFixture, public ::testing::WithParamInterface<TechnologyCase> {};
+class ScreenPictureTest : public ScreenDisplayFixture,
+                          public ::testing::WithParamInterface<TechnologyCase> { };
 
 TEST_P(ScreenPictureTest, ShowsThePicturePixelForPixelAtItsOwnSize)
 {
@@ -145,11 +164,13 @@ TEST_P(ScreenPictureTest, EnlargesByWholeNumbersAndCentresInTheBackground)
             for (int x = 0; x < c.areaWidth; ++x) {
                 int px = x - c.left;
                 int py = y - c.top;
-                bool inside = px >= 0 && py >= 0 && px < c.pictureWidth * c.scale && py < c.pictureHeight * c.scale;
-                uint32_t expected =
-                    inside ? Expected(technology.technology,
-                                      picture[size_t(py / c.scale) * c.pictureWidth + px / c.scale], 0xFFFF)
-                           : ExpectedBackground(technology.technology, background);
+                bool inside =
+                    px >= 0 && py >= 0 && px < c.pictureWidth * c.scale && py < c.pictureHeight * c.scale;
+                uint32_t expected = inside
+                    ? Expected(technology.technology,
+                               picture[size_t(py / c.scale) * c.pictureWidth + px / c.scale],
+                               0xFFFF)
+                    : ExpectedBackground(technology.technology, background);
                 if (!Near(shown.At(x, y), expected, technology.tolerance) && wrong++ < 5)
                     ADD_FAILURE() << "at " << x << "," << y << (inside ? " (picture)" : " (background)")
                                   << " shows " << std::hex << shown.At(x, y) << " instead of " << expected;
@@ -191,8 +212,8 @@ TEST_P(ScreenPictureTest, ScalesSmoothlyBetweenBandsOfTheBackground)
             uint32_t expected = inside ? Expected(technology.technology, color, 0xFFFF)
                                        : ExpectedBackground(technology.technology, background);
             if (!Near(shown.At(x, y), expected, technology.tolerance) && wrong++ < 5)
-                ADD_FAILURE() << "at " << x << "," << y << " shows " << std::hex << shown.At(x, y) << " instead of "
-                              << expected;
+                ADD_FAILURE() << "at " << x << "," << y << " shows " << std::hex << shown.At(x, y)
+                              << " instead of " << expected;
         }
     }
     EXPECT_EQ(wrong, 0);
@@ -215,7 +236,8 @@ TEST_P(ScreenPictureTest, DrawsTheCounterInTheColourOfItsTechnology)
     std::vector<uint16_t> picture(size_t(kPictureWidth) * kPictureHeight, 0x4208);
     std::vector<uint16_t> expected = picture;
     ScreenDebugFont::DrawText(expected.data(), kPictureWidth, kPictureHeight, 6, 6, "00", 0x0000);
-    ScreenDebugFont::DrawText(expected.data(), kPictureWidth, kPictureHeight, 5, 5, "00", technology.counterColor);
+    ScreenDebugFont::DrawText(
+        expected.data(), kPictureWidth, kPictureHeight, 5, 5, "00", technology.counterColor);
     screen->Present(picture.data(), kPictureWidth, kPictureHeight, 0xFFFF, 0x0000);
     ASSERT_EQ(screen->GetTechnologyIndex(), technology.technology);
     EXPECT_TRUE(picture == expected);
@@ -223,14 +245,15 @@ TEST_P(ScreenPictureTest, DrawsTheCounterInTheColourOfItsTechnology)
     for (int y = 0; y < 24; ++y) {
         for (int x = 0; x < 24; ++x) {
             size_t i = size_t(y) * kPictureWidth + x;
-            EXPECT_TRUE(Near(shown.At(x, y), Expected(technology.technology, expected[i], 0xFFFF),
-                             technology.tolerance))
+            EXPECT_TRUE(Near(
+                shown.At(x, y), Expected(technology.technology, expected[i], 0xFFFF), technology.tolerance))
                 << x << "," << y;
         }
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(EachTechnology, ScreenPictureTest, ::testing::ValuesIn(kTechnologies), TechnologyName);
+INSTANTIATE_TEST_SUITE_P(EachTechnology, ScreenPictureTest, ::testing::ValuesIn(kTechnologies),
+                         TechnologyName);
 
 // Without OpenGL the renderer cannot start: the software technology takes
 // over, says so, and shows the picture as exactly as it would have.
@@ -242,7 +265,8 @@ TEST_F(ScreenWithoutGlxFixture, FallsBackFromTheRendererToTheSoftwareTechnology)
 
     EXPECT_EQ(screen->GetTechnologyIndex(), 1);
     EXPECT_NE(LinesStartingWith("SDL_CreateRenderer failed: "), "");
-    EXPECT_EQ(LinesStartingWith("Method failed"), "Method failed for technology 0, falling back on technology 1\n");
+    EXPECT_EQ(LinesStartingWith("Method failed"),
+              "Method failed for technology 0, falling back on technology 1\n");
     XWindowCapture shown = Capture();
     ASSERT_EQ(shown.width, kPictureWidth);
     for (int i : {0, 1000, 200000, kPictureWidth * kPictureHeight - 1})
@@ -253,19 +277,27 @@ struct DepthCase {
     const char* name;
     int depth;
     int technology;
-    const char* failures;  // the fall-back messages on the way
+    const char* failures; // the fall-back messages on the way
     uint32_t (*expected)(uint16_t pixel);
 };
 
-void PrintTo(const DepthCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const DepthCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
 // A 16-bit display takes the picture's pixels as they are, with or without
 // OpenGL; on a 15-bit one the software technology refuses (its masks are not
 // RGB565) and the surface technology cuts the widened channels to 5 bits.
 const DepthCase kDepths[] = {
-    {"Depth16Software", 16, 1, "Method failed for technology 0, falling back on technology 1\n",
+    {"Depth16Software",
+     16,
+     1,
+     "Method failed for technology 0, falling back on technology 1\n",
      [](uint16_t pixel) { return uint32_t(pixel); }},
-    {"Depth15Surface", 15, 2,
+    {"Depth15Surface",
+     15,
+     2,
      "Method failed for technology 0, falling back on technology 1\n"
      "Method failed for technology 1, falling back on technology 2\n",
      [](uint16_t pixel) { return uint32_t(((pixel >> 1) & 0x7FE0) | (pixel & 0x1F)); }},
@@ -295,13 +327,17 @@ TEST_P(ScreenDepthTest, ShowsThePictureOnADisplayOfFewerBits)
     int wrong = 0;
     for (size_t i = 0; i < picture.size(); ++i) {
         if (shown.pixels[i] != GetParam().expected(picture[i]) && wrong++ < 5)
-            ADD_FAILURE() << "pixel " << i << " colour " << std::hex << picture[i] << " shows " << shown.pixels[i];
+            ADD_FAILURE() << "pixel " << i << " colour " << std::hex << picture[i] << " shows "
+                          << shown.pixels[i];
     }
     EXPECT_EQ(wrong, 0);
 }
 
-std::string DepthName(const ::testing::TestParamInfo<DepthCase>& info) { return info.param.name; }
+std::string DepthName(const ::testing::TestParamInfo<DepthCase>& info)
+{
+    return info.param.name;
+}
 
 INSTANTIATE_TEST_SUITE_P(Displays, ScreenDepthTest, ::testing::ValuesIn(kDepths), DepthName);
 
-}  // namespace
+} // namespace

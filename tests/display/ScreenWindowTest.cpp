@@ -7,7 +7,10 @@
 
 namespace {
 
-std::vector<uint16_t> Gray(int width, int height) { return std::vector<uint16_t>(size_t(width) * height, 0x8410); }
+std::vector<uint16_t> Gray(int width, int height)
+{
+    return std::vector<uint16_t>(size_t(width) * height, 0x8410);
+}
 
 // The window's top-left corner (its frame's, under a window manager) sits
 // where a 626 x 596 client area is centred on the 1280 x 1024 desktop, and
@@ -26,9 +29,12 @@ struct StartCase {
     int technology;
 };
 
-void PrintTo(const StartCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const StartCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
-class ScreenStartTest : public ScreenDisplayFixture, public ::testing::WithParamInterface<StartCase> {};
+class ScreenStartTest : public ScreenDisplayFixture, public ::testing::WithParamInterface<StartCase> { };
 
 // The client area has the picture's size and is centred on the 1280 x 1024
 // desktop, whichever technology shows it.
@@ -53,12 +59,15 @@ const StartCase kStartCases[] = {
     {"AnyCaseAndSpacing", "  -WINDOW   -ForceGDI ", 2},
 };
 
-std::string StartName(const ::testing::TestParamInfo<StartCase>& info) { return info.param.name; }
+std::string StartName(const ::testing::TestParamInfo<StartCase>& info)
+{
+    return info.param.name;
+}
 
 INSTANTIATE_TEST_SUITE_P(Options, ScreenStartTest, ::testing::ValuesIn(kStartCases), StartName);
 
 class ScreenStartWithWindowManagerTest : public ScreenWithWindowManagerFixture,
-                                         public ::testing::WithParamInterface<StartCase> {};
+                                         public ::testing::WithParamInterface<StartCase> { };
 
 TEST_P(ScreenStartWithWindowManagerTest, StartsInACentredClientAreaUnderAWindowManager)
 {
@@ -71,9 +80,10 @@ TEST_P(ScreenStartWithWindowManagerTest, StartsInACentredClientAreaUnderAWindowM
     ExpectCentred(Capture());
 }
 
-INSTANTIATE_TEST_SUITE_P(Options, ScreenStartWithWindowManagerTest, ::testing::ValuesIn(kStartCases), StartName);
+INSTANTIATE_TEST_SUITE_P(Options, ScreenStartWithWindowManagerTest, ::testing::ValuesIn(kStartCases),
+                         StartName);
 
-}  // namespace
+} // namespace
 
 namespace {
 
@@ -125,7 +135,8 @@ TEST_F(ScreenWindowManagerTest, ResizingTheWindowRebuildsTheTechnologyForTheNewA
     screen->Present(picture.data(), 150, 100, 0xFFFF, 0x0000);
     WaitForFocus();
 
-    std::string resize = "xdotool windowsize " + std::to_string(XWindowCapture::XWindowOf(os->GetWindow())) + " 800 700";
+    std::string resize =
+        "xdotool windowsize " + std::to_string(XWindowCapture::XWindowOf(os->GetWindow())) + " 800 700";
     ASSERT_EQ(std::system(resize.c_str()), 0);
     PumpUntil(800, 700);
 
@@ -152,9 +163,13 @@ struct FullscreenCase {
     int technology;
 };
 
-void PrintTo(const FullscreenCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const FullscreenCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
-class ScreenFullscreenTest : public ScreenWindowManagerTest, public ::testing::WithParamInterface<FullscreenCase> {};
+class ScreenFullscreenTest : public ScreenWindowManagerTest,
+                             public ::testing::WithParamInterface<FullscreenCase> { };
 
 // Full screen is the desktop-sized window: the picture sits unscaled in its
 // middle; size events of the switch are not taken for the user's. Back in a
@@ -202,9 +217,12 @@ const FullscreenCase kFullscreenCases[] = {
     {"Surface", "-window -forcegdi", 2},
 };
 
-std::string FullscreenName(const ::testing::TestParamInfo<FullscreenCase>& info) { return info.param.name; }
+std::string FullscreenName(const ::testing::TestParamInfo<FullscreenCase>& info)
+{
+    return info.param.name;
+}
 
 INSTANTIATE_TEST_SUITE_P(EachTechnology, ScreenFullscreenTest, ::testing::ValuesIn(kFullscreenCases),
                          FullscreenName);
 
-}  // namespace
+} // namespace

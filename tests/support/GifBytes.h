@@ -24,8 +24,13 @@ public:
 
     GifBytes& Control(int delay, int transparentIndex)
     {
-        file.Byte(0x21).Byte(0xF9).Byte(4).Byte(transparentIndex >= 0 ? 1 : 0).UInt16(uint16_t(delay))
-            .Byte(uint8_t(transparentIndex >= 0 ? transparentIndex : 0)).Byte(0);
+        file.Byte(0x21)
+            .Byte(0xF9)
+            .Byte(4)
+            .Byte(transparentIndex >= 0 ? 1 : 0)
+            .UInt16(uint16_t(delay))
+            .Byte(uint8_t(transparentIndex >= 0 ? transparentIndex : 0))
+            .Byte(0);
         return *this;
     }
 
@@ -35,7 +40,10 @@ public:
                     const std::vector<uint32_t>& localPalette = {}, int minimumCodeSize = 2,
                     bool interlaced = false)
     {
-        file.Byte(0x2C).UInt16(uint16_t(left)).UInt16(uint16_t(top)).UInt16(uint16_t(width))
+        file.Byte(0x2C)
+            .UInt16(uint16_t(left))
+            .UInt16(uint16_t(top))
+            .UInt16(uint16_t(width))
             .UInt16(uint16_t(height));
         const int local = localPalette.empty() ? 0 : 0x80 | SizeBits(localPalette.size());
         file.Byte(uint8_t(local | (interlaced ? 0x40 : 0)));
@@ -49,8 +57,13 @@ public:
     GifBytes& ImageCodes(int left, int top, int width, int height, const std::vector<int>& codes,
                          int codeSize, int minimumCodeSize)
     {
-        file.Byte(0x2C).UInt16(uint16_t(left)).UInt16(uint16_t(top)).UInt16(uint16_t(width))
-            .UInt16(uint16_t(height)).Byte(0).Byte(uint8_t(minimumCodeSize));
+        file.Byte(0x2C)
+            .UInt16(uint16_t(left))
+            .UInt16(uint16_t(top))
+            .UInt16(uint16_t(width))
+            .UInt16(uint16_t(height))
+            .Byte(0)
+            .Byte(uint8_t(minimumCodeSize));
         std::vector<std::pair<int, int>> sized;
         for (int code : codes) {
             sized.push_back({code, codeSize});

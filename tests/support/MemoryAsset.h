@@ -8,7 +8,8 @@
 // An asset that reads a test's bytes from memory.
 class MemoryAsset {
 public:
-    explicit MemoryAsset(const std::string& content) : bytes(content)
+    explicit MemoryAsset(const std::string& content)
+        : bytes(content)
     {
         buffer.size = int32_t(bytes.size());
         buffer.data = reinterpret_cast<const uint8_t*>(bytes.data());

@@ -12,10 +12,11 @@
 class PlaneBitmap : public Bitmap {
 public:
     PlaneBitmap(int w, int h, bool withColor, bool withAlpha)
-        : PlaneBitmap(w, h, 0, 0, w, h, withColor, withAlpha) {}
+        : PlaneBitmap(w, h, 0, 0, w, h, withColor, withAlpha)
+    { }
 
-    PlaneBitmap(int w, int h, int storedX, int storedY, int storedW, int storedH,
-                bool withColor, bool withAlpha)
+    PlaneBitmap(int w, int h, int storedX, int storedY, int storedW, int storedH, bool withColor,
+                bool withAlpha)
     {
         width = w;
         height = h;
@@ -36,7 +37,9 @@ public:
 
     // A copy owns copies of the planes, so a test can draw the same case twice.
     PlaneBitmap(const PlaneBitmap& other)
-        : Bitmap(), colors(other.colors), alphas(other.alphas)
+        : Bitmap()
+        , colors(other.colors)
+        , alphas(other.alphas)
     {
         width = other.width;
         height = other.height;
@@ -62,10 +65,10 @@ public:
     }
 
     StringId GetType() const override { return StringId("PlaneBitmap"); }
-    void Save(Asset&) override {}
-    void Load(Asset&) override {}
-    void WriteData(Asset&) override {}
-    void ReadData(Asset&) override {}
+    void Save(Asset&) override { }
+    void Load(Asset&) override { }
+    void WriteData(Asset&) override { }
+    void ReadData(Asset&) override { }
 
     std::vector<uint16_t> colors;
     std::vector<uint8_t> alphas;

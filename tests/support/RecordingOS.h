@@ -19,7 +19,7 @@ public:
     };
 
     std::vector<Report> fatalErrors;
-    std::vector<Report> assertions;  // message holds "expression: message"
+    std::vector<Report> assertions; // message holds "expression: message"
     std::vector<std::string> debugLines;
     bool exitRequested = false;
     bool focus = true;

@@ -44,9 +44,18 @@ inline long SourceEntry(PlaneBitmap& source, int sx, int sy, int t)
     int x = sx;
     int y = sy;
     switch (t) {
-    case 1: x = sy; y = h - 1 - sx; break;
-    case 2: x = w - 1 - sx; y = h - 1 - sy; break;
-    case 3: x = w - 1 - sy; y = sx; break;
+    case 1:
+        x = sy;
+        y = h - 1 - sx;
+        break;
+    case 2:
+        x = w - 1 - sx;
+        y = h - 1 - sy;
+        break;
+    case 3:
+        x = w - 1 - sy;
+        y = sx;
+        break;
     case 4: x = w - 1 - sx; break;
     case 5: y = h - 1 - sy; break;
     default: break;
@@ -62,8 +71,8 @@ inline long SourceEntry(PlaneBitmap& source, int sx, int sy, int t)
 // Calls draw(sourceEntry, targetEntry) for every target pixel the region
 // (x1, y1)-(x2, y2) drawn at (x, y) covers.
 template <class Draw>
-void ForEachCoveredPixel(PlaneBitmap& source, int x1, int y1, int x2, int y2, PlaneBitmap& target,
-                         int x, int y, int t, Draw draw)
+void ForEachCoveredPixel(PlaneBitmap& source, int x1, int y1, int x2, int y2, PlaneBitmap& target, int x,
+                         int y, int t, Draw draw)
 {
     for (int ty = 0; ty < target.GetVPitch(); ++ty) {
         for (int tx = 0; tx < target.GetHPitch(); ++tx) {

@@ -9,7 +9,10 @@
 // Pictures handed to it are counted, not shown.
 class ScriptedScreen : public Platform_Screen {
 public:
-    ScriptedScreen(int areaWidth, int areaHeight) : width(areaWidth), height(areaHeight) {}
+    ScriptedScreen(int areaWidth, int areaHeight)
+        : width(areaWidth)
+        , height(areaHeight)
+    { }
 
     int width;
     int height;

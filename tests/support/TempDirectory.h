@@ -38,7 +38,10 @@ public:
     const std::filesystem::path& Root() const { return root_; }
     std::string operator/(const std::string& relative) const { return (root_ / relative).string(); }
 
-    void MakeDirectory(const std::string& relative) const { std::filesystem::create_directories(root_ / relative); }
+    void MakeDirectory(const std::string& relative) const
+    {
+        std::filesystem::create_directories(root_ / relative);
+    }
 
     void WriteFile(const std::string& relative, const std::string& bytes) const
     {

@@ -30,7 +30,7 @@ int WaitUntil(pid_t pid, Clock::time_point deadline)
     }
 }
 
-}  // namespace
+} // namespace
 
 int XCommand::Run(const std::vector<std::string>& command, double timeoutSeconds)
 {
@@ -57,8 +57,8 @@ int XCommand::Run(const std::vector<std::string>& command, double timeoutSeconds
         execvp(argv[0], argv.data());
         _exit(127);
     }
-    const auto deadline =
-        Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(timeoutSeconds));
+    const auto deadline = Clock::now() +
+        std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(timeoutSeconds));
     int status = WaitUntil(pid, deadline);
     if (status == -1) {
         kill(pid, SIGKILL);

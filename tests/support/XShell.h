@@ -17,9 +17,9 @@ inline std::string OnDisplay(const std::string& display, const std::string& comm
 inline std::string FocusWindow(const std::string& name)
 {
     return "for i in $(seq 150); do info=$(xwininfo -name '" + name +
-           "' 2>/dev/null); case \"$info\" in *IsViewable*) break;; esac; sleep 0.1; done; "
-           "id=$(echo \"$info\" | awk '/Window id:/ {print $4}'); "
-           "[ -n \"$id\" ] && timeout 10 xdotool windowfocus --sync \"$id\"";
+        "' 2>/dev/null); case \"$info\" in *IsViewable*) break;; esac; sleep 0.1; done; "
+        "id=$(echo \"$info\" | awk '/Window id:/ {print $4}'); "
+        "[ -n \"$id\" ] && timeout 10 xdotool windowfocus --sync \"$id\"";
 }
 
-}  // namespace XShell
+} // namespace XShell

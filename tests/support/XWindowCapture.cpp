@@ -18,9 +18,11 @@ bool FrameExtents(Display* display, Window window, long extents[4])
     unsigned long count = 0;
     unsigned long remaining = 0;
     unsigned char* data = nullptr;
-    bool found = XGetWindowProperty(display, window, property, 0, 4, False, XA_CARDINAL, &type, &format, &count,
-                                    &remaining, &data) == Success &&
-                 type == XA_CARDINAL && format == 32 && count == 4;
+    bool found =
+        XGetWindowProperty(
+            display, window, property, 0, 4, False, XA_CARDINAL, &type, &format, &count, &remaining, &data) ==
+            Success &&
+        type == XA_CARDINAL && format == 32 && count == 4;
     if (found) {
         for (int i = 0; i < 4; ++i)
             extents[i] = reinterpret_cast<long*>(data)[i];
@@ -30,7 +32,7 @@ bool FrameExtents(Display* display, Window window, long extents[4])
     return found;
 }
 
-}  // namespace
+} // namespace
 
 void XWindowCapture::ReadFrameExtents(Display* display, unsigned long window)
 {
@@ -70,8 +72,14 @@ bool XWindowCapture::Capture(SDL_Window* window)
     height = attributes.height;
     depth = attributes.depth;
 
-    XImage* image = XGetImage(display, xwindow, 0, 0, static_cast<unsigned>(width), static_cast<unsigned>(height),
-                              AllPlanes, ZPixmap);
+    XImage* image = XGetImage(display,
+                              xwindow,
+                              0,
+                              0,
+                              static_cast<unsigned>(width),
+                              static_cast<unsigned>(height),
+                              AllPlanes,
+                              ZPixmap);
     if (!image)
         return false;
     pixels.resize(static_cast<size_t>(width) * height);

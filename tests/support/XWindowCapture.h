@@ -10,7 +10,7 @@ typedef struct _XDisplay Display;
 // What the X server shows of an SDL window's client area, read back with
 // XGetImage on SDL's own connection (so everything SDL sent is there first).
 struct XWindowCapture {
-    int x = 0;  // the client area's top-left corner on the root window
+    int x = 0; // the client area's top-left corner on the root window
     int y = 0;
     // The window manager's frame around the client area (0 without one).
     int frameLeft = 0;

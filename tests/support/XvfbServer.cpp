@@ -54,14 +54,24 @@ bool WindowManagerRunning(Display* display)
     unsigned long count = 0;
     unsigned long remaining = 0;
     unsigned char* data = nullptr;
-    int status = XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False, XA_WINDOW, &type,
-                                    &format, &count, &remaining, &data);
+    int status = XGetWindowProperty(display,
+                                    DefaultRootWindow(display),
+                                    check,
+                                    0,
+                                    1,
+                                    False,
+                                    XA_WINDOW,
+                                    &type,
+                                    &format,
+                                    &count,
+                                    &remaining,
+                                    &data);
     if (data)
         XFree(data);
     return status == Success && type == XA_WINDOW && count == 1;
 }
 
-}  // namespace
+} // namespace
 
 XvfbServer::XvfbServer(const Options& options)
 {
@@ -81,10 +91,17 @@ bool XvfbServer::StartServer(const Options& options)
         error_ = "pipe failed";
         return false;
     }
-    std::vector<std::string> arguments = {
-        "Xvfb", "-displayfd", std::to_string(ready[1]), "-screen", "0",
-        std::to_string(options.width) + "x" + std::to_string(options.height) + "x" + std::to_string(options.depth),
-        "-nolisten", "tcp", "-noreset"};
+    std::vector<std::string> arguments = {"Xvfb",
+                                          "-displayfd",
+                                          std::to_string(ready[1]),
+                                          "-screen",
+                                          "0",
+                                          std::to_string(options.width) + "x" +
+                                              std::to_string(options.height) + "x" +
+                                              std::to_string(options.depth),
+                                          "-nolisten",
+                                          "tcp",
+                                          "-noreset"};
     if (!options.glx) {
         arguments.push_back("-extension");
         arguments.push_back("GLX");
@@ -102,9 +119,11 @@ bool XvfbServer::StartServer(const Options& options)
     pollfd wait = {ready[0], POLLIN, 0};
     auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kStartTimeoutMs);
     while (number.empty() || number.back() != '\n') {
-        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline -
+                                                                          std::chrono::steady_clock::now());
         char c;
-        if (left.count() <= 0 || poll(&wait, 1, static_cast<int>(left.count())) <= 0 || read(ready[0], &c, 1) != 1)
+        if (left.count() <= 0 || poll(&wait, 1, static_cast<int>(left.count())) <= 0 ||
+            read(ready[0], &c, 1) != 1)
             break;
         number += c;
     }

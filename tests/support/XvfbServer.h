@@ -15,7 +15,7 @@ public:
         int width = 1280;
         int height = 1024;
         int depth = 24;
-        bool glx = true;  // false: -extension GLX, a display without OpenGL
+        bool glx = true; // false: -extension GLX, a display without OpenGL
         bool windowManager = false;
     };
 
