@@ -13,6 +13,8 @@ namespace {
 
 const char kDiscFile[] = "Texture/TestDisc.png";
 const char kSpinnerFile[] = "Texture/TestSpinner.gif";
+const char kFontFile[] = "Fonts/Font.png";
+const char kCaption[] = "Hello! Kind words, in a friendly font.";
 constexpr float kSpinnerCelsPerSecond = 10;
 constexpr float kDiscRow = 300;
 
@@ -33,6 +35,9 @@ void cSpriteTestScene::cBackground::Render(Bitmap* target)
 cSpriteTestScene::cSpriteTestScene(int sceneWidth, int height)
     : background(sceneWidth, height)
     , width(sceneWidth)
+    // The game's font, as the game makes it.
+    , font(kFontFile, 48, 56, 2, 20, 60, 1)
+    , caption(font)
 {
     Sprite* discs[] = {&disc, &tintedDisc, &rotatedDisc};
     for (Sprite* sprite : discs) {
@@ -53,6 +58,22 @@ cSpriteTestScene::cSpriteTestScene(int sceneWidth, int height)
     spinner.SetOrigin(32, 32);
     spinner.SetPosition(static_cast<float>(sceneWidth) / 2, 440);
     spinner.SetPriority(1);
+}
+
+cSpriteTestScene::cCaption::cCaption(cBitmapFont& captionFont)
+    : font(captionFont)
+{
+    SetPosition(313, 190);
+}
+
+void cSpriteTestScene::cCaption::Render(Bitmap* target)
+{
+    const int left = static_cast<int>(GetX());
+    const int top = static_cast<int>(GetY());
+    font.SetLayerColor(0, 0, 0, 0, 1);
+    font.DrawText(target, left + 2, top + 2, kCaption, nullptr, 1, 2, 0, 0, 0);
+    font.SetLayerColor(0, 1, 1, 1, 1);
+    font.DrawText(target, left, top, kCaption, nullptr, 1, 2, 0, 0, 0);
 }
 
 void cSpriteTestScene::Update(float deltaTime)

@@ -2,12 +2,13 @@
 
 #include "render/Bitmap_16bit.h"
 #include "render/Sprite.h"
+#include "render/cBitmapFont.h"
 
 // What the program shows until the game's own scenes exist: the test
 // pattern as a background, with sprites from an imported PNG with alpha
 // (plain, tinted and rotated) and an imported GIF cycling its cels, moved
-// and shaken by sprite controllers, so that the import and drawing paths
-// can be judged by eye.
+// and shaken by sprite controllers, and a line of text in the game's font,
+// so that the import and drawing paths can be judged by eye.
 class cSpriteTestScene {
 public:
     cSpriteTestScene(int width, int height);
@@ -25,6 +26,16 @@ private:
         Bitmap_16bit pattern;
     };
 
+    // A line of text in the game's font, white over a black shadow.
+    class cCaption : public Sprite {
+    public:
+        explicit cCaption(cBitmapFont& captionFont);
+        void Render(Bitmap* target) override;
+
+    private:
+        cBitmapFont& font;
+    };
+
     void StartMoves();
 
     cBackground background;
@@ -33,4 +44,6 @@ private:
     Sprite rotatedDisc;
     Sprite spinner;
     int width;
+    cBitmapFont font;
+    cCaption caption;
 };
