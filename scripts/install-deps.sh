@@ -9,7 +9,7 @@ libgtest-dev libgmock-dev libbenchmark-dev libpixman-1-dev
 clang libclang-rt-14-dev
 libsdl2-dev libx11-dev libxfixes-dev libgl1-mesa-dri
 libpng-dev libjpeg62-turbo-dev libgif-dev
-libfreetype-dev fonts-comfortaa
+libtinyxml-dev libirrlicht-dev libfreetype-dev fonts-comfortaa
 imagemagick libjpeg-turbo-progs
 xvfb xauth xdotool openbox wmctrl x11-utils
 valgrind
