@@ -477,3 +477,67 @@ TEST_F(QbbToolTest, AnImageNoDecoderTakesOrOneNamedAsABitmapFileIsUnreadable)
 }
 
 } // namespace
+
+namespace {
+
+class QbbToolTextTest : public QbbToolTest {
+protected:
+    void SetUp() override
+    {
+        std::ifstream in(std::string(QUIBB_GAME_DATA_DIR) + "/Fonts/Font.png", std::ios::binary);
+        dir.WriteFile("Font.png",
+                      std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
+    }
+};
+
+TEST_F(QbbToolTextTest, DrawsTheTextJustLargeEnoughInTheColoursAsked)
+{
+    const Result one = Run("text Font.png 'Hi!' one.png --color FF0000 --background 0000FF");
+    ASSERT_EQ(one.code, 0) << one.err;
+    int width = 0;
+    int height = 0;
+    const std::vector<Rgba> pixels = ReadPng("one.png", width, height);
+    ASSERT_EQ(pixels.size(), size_t(width) * size_t(height));
+    EXPECT_EQ(pixels.front(), (Rgba{0, 0, 255, 255}));
+    // Glyphs are tinted, so full red comes out a shade darker.
+    EXPECT_GT(std::count_if(pixels.begin(),
+                            pixels.end(),
+                            [](const Rgba& c) { return c.r > 240 && c.g == 0 && c.b == 0; }),
+              50);
+    // The glyphs and a margin of 4: "Hi!" is about two cells wide, as high as "H".
+    EXPECT_GT(width, 40);
+    EXPECT_LT(width, 100);
+    EXPECT_LT(height, 56);
+
+    // Wrapped, the same text takes two lines 60 apart.
+    const Result two = Run("text Font.png 'Hi! Hi!' two.png --wrap 60 --align 1");
+    ASSERT_EQ(two.code, 0) << two.err;
+    int wrappedWidth = 0;
+    int wrappedHeight = 0;
+    ReadPng("two.png", wrappedWidth, wrappedHeight);
+    EXPECT_EQ(wrappedWidth, width);
+    EXPECT_EQ(wrappedHeight, height + 60);
+}
+
+TEST_F(QbbToolTextTest, WrongUsageAndAMissingFont)
+{
+    const struct {
+        const char* command;
+        int code;
+    } cases[] = {
+        {"text Font.png 'Hi'", 2},
+        {"text Font.png 'Hi' out.png --cell 0 56", 2},
+        {"text Font.png 'Hi' out.png --cell 48", 2},
+        {"text Font.png 'Hi' out.png --color red", 2},
+        {"text Font.png 'Hi' out.png --align 3", 2},
+        {"text Missing.png 'Hi' out.png", 1},
+    };
+    for (const auto& c : cases) {
+        const Result result = Run(c.command);
+        EXPECT_EQ(result.code, c.code) << c.command;
+        EXPECT_FALSE(dir.Exists("out.png")) << c.command;
+    }
+    EXPECT_EQ(Run("text Missing.png 'Hi' out.png").err, "qbbtool: Missing.png: cannot open the file\n");
+}
+
+} // namespace

@@ -12,11 +12,15 @@
 #include "render/Bitmap_RLE8.h"
 #include "tools/PngWriter.h"
 #include "tools/RgbaFrame.h"
+#include "tools/TextCommand.h"
 
 namespace {
 
 const char kUsage[] = "usage: qbbtool info FILE...\n"
                       "       qbbtool topng FILE OUT.png [--frame N] [--cels N] [--transformation T]\n"
+                      "       qbbtool text FONT TEXT OUT.png [--cell W H] [--spacing N] [--space N]\n"
+                      "                    [--line-height N] [--wrap N] [--align N] [--color RRGGBB]\n"
+                      "                    [--background RRGGBB]\n"
                       "\n"
                       "Shows what the engine makes of a file, loaded as the engine loads it: names\n"
                       "ending in qbb, rle or abm (longer than 3 characters) or in bm or am are\n"
@@ -32,6 +36,16 @@ const char kUsage[] = "usage: qbbtool info FILE...\n"
                       "                             by 90, 180, 270 degrees clockwise, 4 mirrored\n"
                       "                             left to right, 5 top to bottom (default 0)\n"
                       "         Engine bitmap files ignore --cels and --transformation.\n"
+                      "  text   draws TEXT with a glyph-sheet font (16 cells a row, ASCII 32 to\n"
+                      "         127) into a PNG just large enough for the glyphs.\n"
+                      "         --cell W H          cell size (default 48 56, the game's font)\n"
+                      "         --spacing N         pixels added to every glyph's advance (default 2)\n"
+                      "         --space N           advance of a space (default 20)\n"
+                      "         --line-height N     distance of wrapped lines (default 60)\n"
+                      "         --wrap N            wrap lines at this width, 0 never (default 0)\n"
+                      "         --align N           lines 0 left, 1 centred, 2 right (default 0)\n"
+                      "         --color RRGGBB      the glyphs' colour (default 000000)\n"
+                      "         --background RRGGBB the picture's colour (default FFFFFF)\n"
                       "\n"
                       "Exit codes: 0 done, 1 unreadable input or unwritable output, 2 wrong usage.\n";
 
@@ -100,6 +114,10 @@ int QbbTool::Run(int argc, const char* const* argv)
     }
     if (argc >= 4 && std::strcmp(argv[1], "topng") == 0) {
         return ToPng(argc - 2, argv + 2);
+    }
+    if (argc >= 5 && std::strcmp(argv[1], "text") == 0) {
+        TextCommand command(err);
+        return command.Parse(argc - 2, argv + 2) ? command.Run() : Usage();
     }
     return Usage();
 }

@@ -8,6 +8,7 @@
 // The engine's command-line tool, shown what the engine makes of a file:
 //   qbbtool info FILE...
 //   qbbtool topng FILE OUT.png [--frame N] [--cels N] [--transformation T]
+//   qbbtool text FONT TEXT OUT.png [cell and layout options]
 // Files are loaded exactly as LoadBitmapStrip loads them. Run answers the
 // exit code: 0 done, 1 unreadable input or unwritable output, 2 wrong usage.
 // Results go to out, messages to err. The caller sets up the platform

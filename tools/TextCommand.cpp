@@ -1,0 +1,162 @@
+#include "tools/TextCommand.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "assets/Asset.h"
+#include "assets/Filename.h"
+#include "render/Bitmap_16bit.h"
+#include "render/cBitmapFont.h"
+#include "tools/PngWriter.h"
+#include "tools/QbbTool.h"
+#include "tools/RgbaFrame.h"
+
+namespace {
+
+// Cells beyond this are not a font's: they would only make huge sheets.
+constexpr int kMaxCell = 1024;
+// Space left around the glyphs in the picture.
+constexpr int kMargin = 4;
+
+bool ParseNumber(const char* text, int low, int high, int& value)
+{
+    if (!text || !*text) {
+        return false;
+    }
+    char* end = nullptr;
+    const long parsed = std::strtol(text, &end, 10);
+    if (*end != 0 || parsed < low || parsed > high) {
+        return false;
+    }
+    value = int(parsed);
+    return true;
+}
+
+bool ParseColor(const char* text, unsigned& value)
+{
+    if (!text || std::strlen(text) != 6) {
+        return false;
+    }
+    char* end = nullptr;
+    const unsigned long parsed = std::strtoul(text, &end, 16);
+    if (*end != 0 || text[0] == '-' || text[0] == '+') {
+        return false;
+    }
+    value = unsigned(parsed);
+    return true;
+}
+
+float Channel(unsigned rgb, int shift)
+{
+    return float((rgb >> shift) & 0xFF) / 255;
+}
+
+uint16_t ToRgb565(unsigned rgb)
+{
+    return uint16_t((((rgb >> 16) & 0xFF) >> 3) << 11 | (((rgb >> 8) & 0xFF) >> 2) << 5 |
+                    ((rgb & 0xFF) >> 3));
+}
+
+// The area the visible glyphs of the last layout cover.
+struct Extent {
+    int left = INT_MAX;
+    int top = INT_MAX;
+    int right = INT_MIN;
+    int bottom = INT_MIN;
+};
+
+} // namespace
+
+bool TextCommand::Parse(int argc, const char* const* argv)
+{
+    if (argc < 3) {
+        return false;
+    }
+    fontPath = argv[0];
+    text = argv[1];
+    outputPath = argv[2];
+    const int large = 1 << 20;
+    for (int i = 3; i < argc; ++i) {
+        const char* option = argv[i];
+        const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
+        bool good = false;
+        if (std::strcmp(option, "--cell") == 0) {
+            good = ParseNumber(value, 1, kMaxCell, cellWidth) && i + 2 < argc &&
+                ParseNumber(argv[i + 2], 1, kMaxCell, cellHeight);
+            ++i;
+        } else if (std::strcmp(option, "--spacing") == 0) {
+            good = ParseNumber(value, -kMaxCell, kMaxCell, letterSpacing);
+        } else if (std::strcmp(option, "--space") == 0) {
+            good = ParseNumber(value, 0, kMaxCell, spaceWidth);
+        } else if (std::strcmp(option, "--line-height") == 0) {
+            good = ParseNumber(value, 0, kMaxCell, lineHeight);
+        } else if (std::strcmp(option, "--wrap") == 0) {
+            good = ParseNumber(value, 0, large, wrapWidth);
+        } else if (std::strcmp(option, "--align") == 0) {
+            good = ParseNumber(value, 0, 2, alignment);
+        } else if (std::strcmp(option, "--color") == 0) {
+            good = ParseColor(value, color);
+        } else if (std::strcmp(option, "--background") == 0) {
+            good = ParseColor(value, background);
+        }
+        if (!good) {
+            return false;
+        }
+        ++i;
+    }
+    return true;
+}
+
+int TextCommand::Run()
+{
+    Asset probe{Filename(fontPath)};
+    if (!probe.Open()) {
+        std::fprintf(err, "qbbtool: %s: cannot open the file\n", fontPath);
+        return QbbTool::ExitUnreadable;
+    }
+    probe.Close();
+
+    cBitmapFont font(fontPath, cellWidth, cellHeight, letterSpacing, spaceWidth, lineHeight, 1);
+    font.DrawText(nullptr, 0, 0, text, nullptr, alignment, 0, wrapWidth, 0, 0);
+    const TextLayoutItem* items = font.GetLayoutItems();
+    Extent extent;
+    for (size_t i = 0; text[i]; ++i) {
+        if (!items[i].visible) {
+            continue;
+        }
+        const cBitmapFont::Glyph box = font.GetGlyph(0, items[i].character);
+        extent.left = std::min(extent.left, items[i].x);
+        extent.top = std::min(extent.top, items[i].y);
+        extent.right = std::max(extent.right, items[i].x + box.x2 - box.x1);
+        extent.bottom = std::max(extent.bottom, items[i].y + box.y2 - box.y1);
+    }
+    if (extent.right < extent.left) {
+        extent = {0, 0, 0, 0};
+    }
+    const int64_t width = int64_t(extent.right) - extent.left + 1 + 2 * kMargin;
+    const int64_t height = int64_t(extent.bottom) - extent.top + 1 + 2 * kMargin;
+    if (width * height > RgbaFrame::MaxPixels) {
+        std::fprintf(err,
+                     "qbbtool: the text would make a picture of %lld x %lld pixels, too large\n",
+                     static_cast<long long>(width),
+                     static_cast<long long>(height));
+        return QbbTool::ExitUnreadable;
+    }
+
+    Bitmap_16bit picture(static_cast<int>(width), static_cast<int>(height));
+    picture.Fill(ToRgb565(background), 255);
+    font.SetLayerColor(0, Channel(color, 16), Channel(color, 8), Channel(color, 0), 1);
+    font.DrawText(
+        &picture, kMargin - extent.left, kMargin - extent.top, text, nullptr, alignment, 0, wrapWidth, 0, 0);
+    RgbaFrame pixels;
+    std::string error;
+    if (!pixels.Expand(picture) ||
+        !WritePng(outputPath, pixels.GetWidth(), pixels.GetHeight(), pixels.GetPixels(), error)) {
+        std::fprintf(err, "qbbtool: %s\n", error.empty() ? "out of memory" : error.c_str());
+        return QbbTool::ExitUnreadable;
+    }
+    return QbbTool::ExitDone;
+}
