@@ -120,6 +120,52 @@ TEST(XMLObject, BrokenDocumentsDeliverWhatCameBeforeTheFault)
     }
 }
 
+// Each wide character of the text in UTF-16 (big-endian) or UTF-32
+// (little-endian), after the byte-order mark.
+std::string Wide(const std::string& text, int unit, bool bigEndian)
+{
+    std::string bytes = unit == 2 ? std::string("\xFE\xFF", 2) : std::string("\xFF\xFE\0\0", 4);
+    for (char c : text) {
+        std::string character(size_t(unit), '\0');
+        character[bigEndian ? size_t(unit - 1) : 0] = c;
+        bytes += character;
+    }
+    return bytes;
+}
+
+TEST(XMLObject, TagsThatWouldTakeIrrXMLPastItsTextEndTheReading)
+{
+    const std::vector<std::string> upToB = {
+        "root attribute n=1", "root start B (0)", "B end B", "root end B"};
+    const struct {
+        std::string document;
+        std::vector<std::string> calls;
+    } cases[] = {
+        // A comment this short makes irrXML copy a string of length -1.
+        {"<A n='1'><B/><!--></A>", upToB},
+        {"<A n='1'><B/><!x></A>", upToB},
+        // So does a CDATA end that overlaps its start.
+        {"<A n='1'><B/><![CDAT]]></A>", upToB},
+        // Scans for '>' or a blank that would run past the end.
+        {"<A n='1'><B/><C", upToB},
+        {"<A n='1'><B/></C", upToB},
+        {"<A n='1'><B/><?xml", upToB},
+        {"<A n='1'><B/><!x<<>", upToB},
+        {"<A n='1'><B/><C x", upToB},
+        {"<A n='1'><B/><", upToB},
+        // Complete tags are still read.
+        {"<A n='1'><B/><!-- <> --></A>",
+         {"root attribute n=1", "root start B (0)", "B end B", "root end B", "root end A"}},
+        {Wide("<A n='1'/>", 2, true), {"root attribute n=1", "root end A"}},
+        // UTF-32 of a length that is no whole number of characters.
+        {Wide("<A n='1'/>", 4, false) + "\x01\x02", {"root attribute n=1", "root end A"}},
+        {Wide("<A n='1'><B/><C", 4, false), upToB},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Calls(c.document), c.calls) << c.document;
+    }
+}
+
 TEST(XMLObject, DeepNestingIsReadWithoutRecursion)
 {
     std::string document;
