@@ -1,7 +1,37 @@
 #pragma once
 
-// Network clients and servers.
+class Platform_Network_Client;
+class Platform_Network_Server;
+
+// Socket clients and servers for TCP and UDP. All socket work happens in the
+// service's per-frame yield, without blocking and without threads: what a
+// caller sends is queued and goes out in later frames, what arrives waits in
+// a receive buffer until the caller takes it. Socket errors are not written
+// out; they show as answers (false, null) or as connections that end.
 class Platform_Network {
 public:
+    // Protocol numbers of CreateServer and CreateClient. TCP carries a byte
+    // stream with no message boundaries; UDP carries datagrams, each kept
+    // whole from Send to Receive. Any other number leaves the socket type to
+    // the system.
+    static constexpr int ProtocolTCP = 0;
+    static constexpr int ProtocolUDP = 1;
+
+    // The most a client or a server connection writes to its socket in one
+    // frame, and the most it takes from it. A UDP socket stops taking
+    // datagrams in a frame once this much has arrived, but never cuts one.
+    static constexpr int MaxSentPerFrame = 1048576;
+    static constexpr int MaxReceivedPerFrame = 4096;
+
     virtual ~Platform_Network() = default;
+
+    // A new server on the port, owned by the caller, already listening (TCP)
+    // or bound (UDP) unless its set-up failed (see IsListening). Null when
+    // the system has no sockets.
+    virtual Platform_Network_Server* CreateServer(int protocol, int port) = 0;
+
+    // A new client for host (a name or a numeric address) and port, owned by
+    // the caller and not yet connected. Null when the system has no sockets
+    // or host is null.
+    virtual Platform_Network_Client* CreateClient(int protocol, const char* host, int port) = 0;
 };

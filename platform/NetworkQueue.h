@@ -1,0 +1,59 @@
+#pragma once
+
+#include <cstdint>
+
+#include "core/DynamicBuffer.h"
+
+// Bytes on their way between a caller and a socket, first in, first out. A
+// stream queue is one run of bytes that can be taken in any portions; a
+// datagram queue keeps each message whole. The block grows as bytes are
+// added and is reused once it has been emptied.
+class NetworkQueue {
+public:
+    explicit NetworkQueue(bool datagrams)
+        : datagrams_(datagrams)
+    { }
+
+    bool HoldsDatagrams() const { return datagrams_; }
+    bool IsEmpty() const { return front_ == bytes_.GetSize(); }
+
+    // Stream: every byte waiting. Datagrams: the first message's size, 0
+    // when none waits.
+    int GetFrontSize() const;
+    // The first byte waiting; valid until the queue changes.
+    const uint8_t* GetFront() const;
+
+    // Appends the bytes, as one message in a datagram queue. A count below
+    // 1 adds nothing.
+    void Push(const void* bytes, int byteCount);
+
+    // Room for up to maxCount bytes at the end, to be filled directly (by a
+    // socket read, say) and added with EndPush; valid until the queue changes.
+    uint8_t* BeginPush(int maxCount);
+    // Adds the first byteCount bytes written since BeginPush (one message);
+    // a count below 1 adds nothing.
+    void EndPush(int byteCount);
+
+    // Stream: forgets the first byteCount bytes. Datagrams: forgets the
+    // first message, whatever the count.
+    void PopFront(int byteCount);
+
+    // Stream: moves up to size bytes into the block. Datagrams: moves the
+    // first message if it fits, else nothing. Answers the bytes moved.
+    int Take(void* block, int size);
+    // Writes what Take would move with an unlimited size into the buffer at
+    // its position, and forgets it.
+    void Take(DynamicBuffer& target);
+
+    void Clear();
+
+private:
+    // Each message of a datagram queue is its length, then its bytes.
+    static constexpr int kLengthSize = 4;
+
+    int MessageLength(int offset) const;
+
+    bool datagrams_;
+    DynamicBuffer bytes_;
+    int front_ = 0; // where the bytes still waiting start in bytes_
+};

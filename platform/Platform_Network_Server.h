@@ -1,0 +1,56 @@
+#pragma once
+
+// A listening TCP socket or a bound UDP socket on a port of every local
+// IPv4 address. The network service accepts connections (TCP) and hears
+// from peers (UDP) in its per-frame yield, and gives each its own numbered
+// connection with a send and a receive buffer and the client's per-frame
+// limits. Connection numbers start at 1 and are never reused by a server.
+//
+// A TCP connection ends when its peer closes it (after what it sent is
+// taken and what was queued for it has gone out), when a send or receive
+// fails, or when the server stops. A UDP connection is the traffic with one
+// peer address; it ends only when the server stops. Deleting the server
+// closes every socket it holds.
+class Platform_Network_Server {
+public:
+    virtual ~Platform_Network_Server() = default;
+
+    // The arguments the server was created with.
+    virtual int GetProtocol() = 0;
+    virtual int GetPort() = 0;
+
+    // Hands out the next connection accepted (TCP) or peer first heard from
+    // (UDP) and not yet handed out, oldest first: true and its number in
+    // connection, or false when none waits. Until it is handed out, a
+    // connection's bytes wait; a connection that ended and has nothing
+    // waiting is forgotten only after it was handed out.
+    virtual bool AcceptConnection(int& connection) = 0;
+
+    // Queues the bytes for the connection; they go out in later frames. On
+    // UDP the bytes of one call are one datagram. Nothing is queued for a
+    // connection that ended or is unknown, a count below 1 or null bytes.
+    virtual void Send(int connection, const void* bytes, int byteCount) = 0;
+
+    // TCP: the number of bytes received from the connection and not yet
+    // taken. UDP: the size of the first datagram waiting, 0 when none
+    // waits. -1 when the connection ended and nothing of it waits, or is
+    // unknown: its number is done with.
+    virtual int GetReceivedSize(int connection) = 0;
+
+    // Moves into the block what waits from the connection and answers the
+    // number of bytes moved. TCP: as many bytes as the size allows. UDP: the
+    // first datagram waiting, or nothing (0) when it is larger than the size.
+    virtual int Receive(int connection, void* block, int size) = 0;
+
+    // Whether the socket is listening (TCP) or bound (UDP): false after a
+    // failed set-up (a port in use, say) and after Stop.
+    virtual bool IsListening() = 0;
+
+    // Closes the server's socket and every connection's, dropping what was
+    // queued for sending; received bytes can still be taken. True when the
+    // server was listening.
+    virtual bool Stop() = 0;
+
+    // Whether Stop was called.
+    virtual bool IsStopped() = 0;
+};
