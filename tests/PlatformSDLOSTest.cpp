@@ -344,6 +344,7 @@ TEST(PlatformSDLSetup, CreatesTheServicesThatExist)
     EXPECT_NE(Platform::GetPlatform_Input(), nullptr);
     EXPECT_NE(Platform::GetPlatform_Screen(), nullptr);
     EXPECT_NE(Platform::GetPlatform_FileSystem(), nullptr);
+    EXPECT_NE(Platform::GetPlatform_Network(), nullptr);
     EXPECT_EQ(Platform::GetPlatform_3D(), nullptr);
     Platform::Shutdown();
     EXPECT_EQ(Platform::GetPlatform_OS(), nullptr);

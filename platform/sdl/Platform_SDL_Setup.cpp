@@ -5,6 +5,7 @@
 #include "platform/Platform.h"
 #include "platform/PlatformSetup.h"
 #include "platform/posix/Platform_Posix_FileSystem.h"
+#include "platform/posix/Platform_Posix_Network.h"
 #include "platform/posix/Platform_Posix_Time.h"
 #include "platform/sdl/Platform_SDL_Input.h"
 #include "platform/sdl/Platform_SDL_OS.h"
@@ -19,6 +20,7 @@ void Platform_SDL_Setup(const char* commandLine, int screenWidth, int screenHeig
     Platform::SetPlatform_Input(new (std::nothrow) Platform_SDL_Input(os));
     Platform::SetPlatform_Screen(new (std::nothrow) Platform_SDL_Screen(os, screenWidth, screenHeight));
     Platform::SetPlatform_FileSystem(new (std::nothrow) Platform_Posix_FileSystem);
+    Platform::SetPlatform_Network(new (std::nothrow) Platform_Posix_Network);
 }
 
 void PlatformSetup(const char* commandLine, int screenWidth, int screenHeight)

@@ -1,0 +1,148 @@
+#include "platform/posix/Platform_Posix_Network_Client.h"
+
+#include <errno.h>
+#include <netdb.h>
+#include <sys/socket.h>
+
+#include <string>
+
+#include "platform/posix/Platform_Posix_Network.h"
+
+Platform_Posix_Network_Client::Platform_Posix_Network_Client(Platform_Posix_Network* network, int protocol,
+                                                             const char* host, int port)
+    : network_(network)
+    , protocol_(protocol)
+    , port_(port)
+    , host_(host ? host : "")
+    , receiveBuffer_(protocol == Platform_Network::ProtocolUDP)
+    , sendBuffer_(protocol == Platform_Network::ProtocolUDP)
+{ }
+
+Platform_Posix_Network_Client::~Platform_Posix_Network_Client()
+{
+    if (network_)
+        network_->Forget(this);
+}
+
+int Platform_Posix_Network_Client::GetProtocol()
+{
+    return protocol_;
+}
+
+const char* Platform_Posix_Network_Client::GetHost()
+{
+    return host_.c_str();
+}
+
+int Platform_Posix_Network_Client::GetPort()
+{
+    return port_;
+}
+
+bool Platform_Posix_Network_Client::IsConnected()
+{
+    return connected_;
+}
+
+bool Platform_Posix_Network_Client::Connect()
+{
+    CloseSocket();
+    receiveBuffer_.Clear();
+    if (!network_)
+        return false;
+
+    addrinfo* addresses = nullptr;
+    if (!Platform_Posix_Network::Resolve(host_.c_str(), port_, protocol_, AF_UNSPEC, addresses))
+        return false;
+    const addrinfo& first = *addresses;
+    bool started = socket_.Adopt(socket(first.ai_family, first.ai_socktype, first.ai_protocol));
+    if (started) {
+        maxMessageSize_ = socket_.GetSendBufferSize();
+        started = maxMessageSize_ > 0;
+    }
+    if (started) {
+        if (connect(socket_.GetDescriptor(), first.ai_addr, first.ai_addrlen) == 0)
+            connected_ = true;
+        else if (errno == EINPROGRESS)
+            connecting_ = true;
+        else
+            started = false;
+    }
+    freeaddrinfo(addresses);
+    if (!started)
+        CloseSocket();
+    return started;
+}
+
+bool Platform_Posix_Network_Client::Disconnect()
+{
+    CloseSocket();
+    return true;
+}
+
+void Platform_Posix_Network_Client::Send(const void* bytes, int byteCount)
+{
+    sendBuffer_.Push(bytes, byteCount);
+}
+
+int Platform_Posix_Network_Client::GetReceivedSize()
+{
+    return receiveBuffer_.GetFrontSize();
+}
+
+int Platform_Posix_Network_Client::Receive(DynamicBuffer& target)
+{
+    receiveBuffer_.Take(target);
+    return 0;
+}
+
+void Platform_Posix_Network_Client::Poll()
+{
+    if (!socket_.IsOpen())
+        return;
+    const Platform_Posix_Network_Socket::Readiness ready = socket_.Poll();
+    if (connecting_) {
+        if (!ready.writable)
+            return;
+        // A refused or failed connection also makes the socket writable;
+        // only its pending error tells the two apart.
+        if (socket_.GetPendingError() != 0) {
+            CloseSocket();
+            return;
+        }
+        connecting_ = false;
+        connected_ = true;
+    }
+    if (!connected_)
+        return;
+
+    const bool datagrams = sendBuffer_.HoldsDatagrams();
+    if (ready.writable && !sendBuffer_.IsEmpty()) {
+        const bool sent = datagrams ? socket_.SendDatagrams(sendBuffer_) : socket_.SendStream(sendBuffer_);
+        if (!sent) {
+            CloseSocket();
+            return;
+        }
+    }
+    if (ready.readable) {
+        // The end of the peer's stream changes nothing: the client stays
+        // connected until a send or receive fails.
+        const Platform_Posix_Network_Socket::Received received =
+            datagrams ? socket_.ReceiveDatagrams(receiveBuffer_) : socket_.ReceiveStream(receiveBuffer_);
+        if (received == Platform_Posix_Network_Socket::Failed)
+            CloseSocket();
+    }
+}
+
+void Platform_Posix_Network_Client::Detach()
+{
+    CloseSocket();
+    network_ = nullptr;
+}
+
+void Platform_Posix_Network_Client::CloseSocket()
+{
+    socket_.Close();
+    connecting_ = false;
+    connected_ = false;
+}
