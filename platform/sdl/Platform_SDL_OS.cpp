@@ -168,7 +168,8 @@ void SendSize(int width, int height)
 } // namespace
 
 Platform_SDL_OS::Platform_SDL_OS(const char* commandLine)
-    : window_(nullptr)
+    : videoStarted_(false)
+    , window_(nullptr)
     , hasFocus_(false)
     , cursor_(nullptr)
     , exitRequested_(false)
@@ -181,9 +182,13 @@ Platform_SDL_OS::Platform_SDL_OS(const char* commandLine)
     }
     executableFolder_ = ReadExecutableFolder();
 
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+    // SDL counts the owners of each subsystem, so a second OS service that
+    // ends takes nothing from the first.
+    videoStarted_ = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    if (!videoStarted_) {
         OutputDebugText("SDL_Init failed: %s\n", SDL_GetError());
         SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Error", "Failed to register window class.", nullptr);
+        return;
     }
     window_ = SDL_CreateWindow(kDefaultTitle, 0, 0, 320, 200, SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
     // Typed characters arrive only while text input is on.
@@ -195,7 +200,13 @@ Platform_SDL_OS::Platform_SDL_OS(const char* commandLine)
 Platform_SDL_OS::~Platform_SDL_OS()
 {
     Platform::UnregisterEventListener(this);
-    SDL_Quit();
+    if (window_)
+        SDL_DestroyWindow(window_);
+    if (videoStarted_)
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    // The last owner of any subsystem lets go of what SDL keeps besides.
+    if (SDL_WasInit(0) == 0)
+        SDL_Quit();
 }
 
 void Platform_SDL_OS::SetWindowTitle(const char* title)

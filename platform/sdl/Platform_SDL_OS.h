@@ -8,7 +8,7 @@
 #include "platform/PlatformEventListener.h"
 #include "platform/Platform_OS.h"
 
-// The OS service on SDL: owns SDL's video subsystem and the main window, turns
+// The OS service on SDL: holds SDL's video subsystem and owns the main window, turns
 // SDL's events into the platform events a Windows window procedure would
 // send, and shows the reports in SDL message boxes. Debugger output goes to
 // standard error.
@@ -54,6 +54,7 @@ private:
 
     std::string executableFolder_;
     std::unique_ptr<char[]> commandLine_;
+    bool videoStarted_; // this service holds SDL's video subsystem
     SDL_Window* window_;
     bool hasFocus_;
     SDL_Cursor* cursor_;

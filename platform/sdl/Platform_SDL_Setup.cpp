@@ -14,8 +14,10 @@
 // A failed allocation hands null to the registry, which leaves the slot empty.
 void Platform_SDL_Setup(const char* commandLine, int screenWidth, int screenHeight)
 {
-    Platform_SDL_OS* os = new (std::nothrow) Platform_SDL_OS(commandLine);
-    Platform::SetPlatform_OS(os);
+    Platform::SetPlatform_OS(new (std::nothrow) Platform_SDL_OS(commandLine));
+    // The registry keeps an OS service it already had and deletes the new
+    // one: the window is the current service's (none if it is not SDL's).
+    Platform_SDL_OS* os = dynamic_cast<Platform_SDL_OS*>(Platform::GetPlatform_OS());
     Platform::SetPlatform_Time(new (std::nothrow) Platform_Posix_Time);
     Platform::SetPlatform_Input(new (std::nothrow) Platform_SDL_Input(os));
     Platform::SetPlatform_Screen(new (std::nothrow) Platform_SDL_Screen(os, screenWidth, screenHeight));
