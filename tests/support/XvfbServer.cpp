@@ -101,7 +101,10 @@ bool XvfbServer::StartServer(const Options& options)
                                               std::to_string(options.depth),
                                           "-nolisten",
                                           "tcp",
-                                          "-noreset"};
+                                          "-noreset",
+                                          // A key a test holds is pressed once, however long a
+                                          // loaded machine takes to let it go.
+                                          "-r"};
     if (!options.glx) {
         arguments.push_back("-extension");
         arguments.push_back("GLX");
