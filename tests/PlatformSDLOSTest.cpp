@@ -151,36 +151,86 @@ TEST_F(PlatformSDLOSTest, InactiveYieldSleepsSixteenMilliseconds)
     EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(16));
 }
 
+// One size event per real change of the client area; maximising brings its
+// size with the size event after it; a restore is always followed by one
+// size event, the window's own size when SDL sends none.
 TEST_F(PlatformSDLOSTest, WindowEventsBecomePlatformEventsUnderTheirFocusConditions)
 {
-    struct Case {
-        const char* name;
-        bool focus;
+    struct Pushed {
         SDL_WindowEventID kind;
         int data1;
         int data2;
+    };
+    struct Case {
+        const char* name;
+        bool focus;
+        std::vector<Pushed> pushed;
         Log expected;
     };
     const Case cases[] = {
-        {"resized while active", true, SDL_WINDOWEVENT_SIZE_CHANGED, 640, 480, {"OnWmSize 640 480"}},
-        {"resized while inactive", false, SDL_WINDOWEVENT_SIZE_CHANGED, 640, 480, {}},
-        {"maximised while active", true, SDL_WINDOWEVENT_MAXIMIZED, 0, 0, {"OnWmSize 320 200"}},
-        {"maximised while inactive", false, SDL_WINDOWEVENT_MAXIMIZED, 0, 0, {}},
-        {"minimised while active", true, SDL_WINDOWEVENT_MINIMIZED, 0, 0, {"OnMinimize"}},
-        {"minimised while inactive", false, SDL_WINDOWEVENT_MINIMIZED, 0, 0, {}},
-        {"restored while active", true, SDL_WINDOWEVENT_RESTORED, 0, 0, {"OnRestore"}},
-        {"restored while inactive", false, SDL_WINDOWEVENT_RESTORED, 0, 0, {"OnRestore"}},
-        {"moved", true, SDL_WINDOWEVENT_MOVED, 10, 20, {}},
+        {"resized while active", true, {{SDL_WINDOWEVENT_SIZE_CHANGED, 640, 480}}, {"OnWmSize 640 480"}},
+        {"the same size again", true, {{SDL_WINDOWEVENT_SIZE_CHANGED, 640, 480}}, {}},
+        {"resized while inactive", false, {{SDL_WINDOWEVENT_SIZE_CHANGED, 700, 500}}, {}},
+        {"maximised while active",
+         true,
+         {{SDL_WINDOWEVENT_MAXIMIZED, 0, 0}, {SDL_WINDOWEVENT_SIZE_CHANGED, 800, 600}},
+         {"OnWmSize 800 600"}},
+        {"maximised while inactive",
+         false,
+         {{SDL_WINDOWEVENT_MAXIMIZED, 0, 0}, {SDL_WINDOWEVENT_SIZE_CHANGED, 900, 700}},
+         {}},
+        {"minimised while active", true, {{SDL_WINDOWEVENT_MINIMIZED, 0, 0}}, {"OnMinimize"}},
+        {"minimised while inactive", false, {{SDL_WINDOWEVENT_MINIMIZED, 0, 0}}, {}},
+        {"restored to a new size",
+         true,
+         {{SDL_WINDOWEVENT_RESTORED, 0, 0}, {SDL_WINDOWEVENT_SIZE_CHANGED, 640, 480}},
+         {"OnRestore", "OnWmSize 640 480"}},
+        {"restored without a size event",
+         true,
+         {{SDL_WINDOWEVENT_RESTORED, 0, 0}},
+         {"OnRestore", "OnWmSize 320 200"}},
+        {"moved", true, {{SDL_WINDOWEVENT_MOVED, 10, 20}}, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         SetFocus(c.focus);
-        PushWindowEvent(c.kind, c.data1, c.data2);
+        for (const Pushed& event : c.pushed)
+            PushWindowEvent(event.kind, event.data1, event.data2);
         Log expected = {"yield"};
         expected.insert(expected.end(), c.expected.begin(), c.expected.end());
         EXPECT_EQ(Yield(), expected);
     }
     EXPECT_FALSE(os->ExitRequested());
+}
+
+// Restored while inactive: the size event follows in the pump that brings
+// the focus back, before the focus event, and only once.
+TEST_F(PlatformSDLOSTest, RestoreWhileInactiveSendsItsSizeOnceActive)
+{
+    SetFocus(false);
+    PushWindowEvent(SDL_WINDOWEVENT_RESTORED);
+    EXPECT_EQ(Yield(), (Log{"yield", "OnRestore"}));
+    EXPECT_EQ(Yield(), Log{"yield"});
+    PushWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
+    EXPECT_EQ(Yield(), (Log{"yield", "OnWmSize 320 200", "OnGainFocus"}));
+    EXPECT_EQ(Yield(), Log{"yield"});
+}
+
+// The size events queued so far go out at once, each real change once; the
+// other events stay queued, in their order, for the next pump.
+TEST_F(PlatformSDLOSTest, QueuedSizeEventsAreSentAtOnce)
+{
+    SetFocus(true);
+    PushKey(SDL_KEYDOWN, SDL_SCANCODE_X);
+    PushWindowEvent(SDL_WINDOWEVENT_SIZE_CHANGED, 500, 400);
+    PushText("x");
+    PushWindowEvent(SDL_WINDOWEVENT_SIZE_CHANGED, 500, 400, windowId + 100);
+    PushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+    PushWindowEvent(SDL_WINDOWEVENT_SIZE_CHANGED, 500, 400);
+    recorder.log.clear();
+    os->SendQueuedSizeEvents();
+    EXPECT_EQ(recorder.log, Log{"OnWmSize 500 400"});
+    EXPECT_EQ(Yield(), (Log{"yield", "OnWmChar 120 88", "OnLoseFocus"}));
 }
 
 // A close request, from the window or from SDL (Ctrl+C, SIGTERM), is only

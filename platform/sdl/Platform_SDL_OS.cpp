@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 
 #include "platform/Platform.h"
 #include "platform/Platform_Screen.h"
@@ -173,6 +174,9 @@ Platform_SDL_OS::Platform_SDL_OS(const char* commandLine)
     , hasFocus_(false)
     , cursor_(nullptr)
     , exitRequested_(false)
+    , clientWidth_(0)
+    , clientHeight_(0)
+    , restoreSizePending_(false)
 {
     Platform::RegisterEventListener(this);
     if (commandLine) {
@@ -191,6 +195,8 @@ Platform_SDL_OS::Platform_SDL_OS(const char* commandLine)
         return;
     }
     window_ = SDL_CreateWindow(kDefaultTitle, 0, 0, 320, 200, SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
+    if (window_)
+        SDL_GetWindowSize(window_, &clientWidth_, &clientHeight_);
     // Typed characters arrive only while text input is on.
     SDL_StartTextInput();
     cursor_ = SDL_GetDefaultCursor();
@@ -255,6 +261,7 @@ void Platform_SDL_OS::OsYield()
     SDL_Event event;
     while (SDL_PollEvent(&event))
         HandleEvent(event);
+    SendRestoreSize();
     if (hasFocus_ != hadFocus)
         Platform::SendEvent(hasFocus_ ? "OnGainFocus" : "OnLoseFocus", nullptr);
 }
@@ -298,25 +305,76 @@ void Platform_SDL_OS::HandleWindowEvent(const SDL_WindowEvent& event)
         // The window stays open; the main loop decides what happens.
         exitRequested_ = true;
         break;
-    case SDL_WINDOWEVENT_SIZE_CHANGED:
-        if (hasFocus_)
-            SendSize(event.data1, event.data2);
-        break;
-    case SDL_WINDOWEVENT_MAXIMIZED:
-        if (hasFocus_) {
-            int width = 0;
-            int height = 0;
-            SDL_GetWindowSize(window_, &width, &height);
-            SendSize(width, height);
-        }
-        break;
+    // Maximising sends no size of its own: the size event after it brings the new size.
+    case SDL_WINDOWEVENT_SIZE_CHANGED: HandleSizeChanged(event.data1, event.data2); break;
     case SDL_WINDOWEVENT_MINIMIZED:
         if (hasFocus_)
             Platform::SendEvent("OnMinimize", nullptr);
         break;
-    case SDL_WINDOWEVENT_RESTORED: Platform::SendEvent("OnRestore", nullptr); break;
+    case SDL_WINDOWEVENT_RESTORED:
+        Platform::SendEvent("OnRestore", nullptr);
+        restoreSizePending_ = true;
+        break;
     default: break;
     }
+}
+
+void Platform_SDL_OS::HandleSizeChanged(int width, int height)
+{
+    bool changed = width != clientWidth_ || height != clientHeight_;
+    clientWidth_ = width;
+    clientHeight_ = height;
+    if (!changed || !hasFocus_)
+        return;
+    restoreSizePending_ = false;
+    SendSize(width, height);
+}
+
+// The restore's size message, once the application is active, if no size
+// event brought it. Sent at the end of the pump, before the focus events, as
+// Windows sends it during the restore.
+void Platform_SDL_OS::SendRestoreSize()
+{
+    if (!restoreSizePending_ || !hasFocus_ || !window_)
+        return;
+    restoreSizePending_ = false;
+    SDL_GetWindowSize(window_, &clientWidth_, &clientHeight_);
+    SendSize(clientWidth_, clientHeight_);
+}
+
+namespace {
+
+// The size events taken out of SDL's queue by one SendQueuedSizeEvents.
+struct QueuedSizeEvents {
+    Uint32 windowId;
+    SDL_WindowEvent events[16];
+    int count;
+};
+
+} // namespace
+
+void Platform_SDL_OS::SendQueuedSizeEvents()
+{
+    if (!window_)
+        return;
+    QueuedSizeEvents queued = {SDL_GetWindowID(window_), {}, 0};
+    SDL_FilterEvents(TakeSizeEvent, &queued);
+    // Sent once SDL has let go of its queue, which a listener may use.
+    for (int i = 0; i < queued.count; ++i)
+        HandleWindowEvent(queued.events[i]);
+}
+
+// Answers 0 for each size event of the window it takes, which SDL then drops
+// from the queue; every other event stays where it is.
+int SDLCALL Platform_SDL_OS::TakeSizeEvent(void* userData, SDL_Event* event)
+{
+    auto* queued = static_cast<QueuedSizeEvents*>(userData);
+    if (event->type != SDL_WINDOWEVENT || event->window.event != SDL_WINDOWEVENT_SIZE_CHANGED ||
+        event->window.windowID != queued->windowId ||
+        queued->count == static_cast<int>(std::size(queued->events)))
+        return 1;
+    queued->events[queued->count++] = event->window;
+    return 0;
 }
 
 void Platform_SDL_OS::HandleKeyDown(const SDL_Keysym& key)

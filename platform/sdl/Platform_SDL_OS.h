@@ -43,10 +43,19 @@ public:
     // it at their construction. Null when SDL could not start.
     SDL_Window* GetWindow();
 
+    // Windows sends a window its size messages during the call that changes
+    // its size; SDL queues them for the next pump. The screen calls this at
+    // the end of each change of its own, while its guard still holds, and
+    // the size events queued by then are sent at once.
+    void SendQueuedSizeEvents();
+
 private:
     // What the Windows window procedure does for the matching message.
     void HandleEvent(const SDL_Event& event);
     void HandleWindowEvent(const SDL_WindowEvent& event);
+    void HandleSizeChanged(int width, int height);
+    void SendRestoreSize();
+    static int SDLCALL TakeSizeEvent(void* userData, SDL_Event* event);
     void HandleKeyDown(const SDL_Keysym& key);
     void HandleTextInput(const char* text, size_t capacity);
 
@@ -59,4 +68,11 @@ private:
     bool hasFocus_;
     SDL_Cursor* cursor_;
     bool exitRequested_;
+    // The client size of the last size event: SDL repeats sizes that did
+    // not change, Windows sends one size message per change.
+    int clientWidth_;
+    int clientHeight_;
+    // Restored, and no size message yet: Windows always sends one after a
+    // restore, SDL only when the size changed.
+    bool restoreSizePending_;
 };

@@ -47,7 +47,8 @@ private:
 } // namespace
 
 Platform_SDL_Screen::Platform_SDL_Screen(Platform_SDL_OS* os, int screenWidth, int screenHeight)
-    : window_(os ? os->GetWindow() : nullptr)
+    : os_(os)
+    , window_(os ? os->GetWindow() : nullptr)
     , technologyIndex_(kNoTechnology)
     , fullscreen_(true)
     , windowX_(0)
@@ -125,6 +126,13 @@ void Platform_SDL_Screen::SetWindowSize()
     // SDL sizes and places the client area itself, borders aside.
     SDL_SetWindowSize(window_, width_, height_);
     SDL_SetWindowPosition(window_, windowX_, windowY_);
+    SendOwnSizeEvents();
+}
+
+void Platform_SDL_Screen::SendOwnSizeEvents()
+{
+    if (os_)
+        os_->SendQueuedSizeEvents();
 }
 
 // Wine runs Windows programs only, so here the options alone choose where
@@ -176,6 +184,8 @@ void Platform_SDL_Screen::SetTechnology(int number)
     technology_.reset(CreateTechnology(number));
     if (!technology_ || !technology_->Setup())
         FallBack();
+    // Switching to or from full screen resizes the window.
+    SendOwnSizeEvents();
 }
 
 void Platform_SDL_Screen::FallBack()

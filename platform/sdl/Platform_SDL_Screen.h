@@ -63,7 +63,11 @@ private:
     Platform_SDL_Screen_Technology* CreateTechnology(int number);
     void DrawFramesPerSecond(uint16_t* colorData, int width, int height);
     void OnWmSize(int width, int height);
+    // The size events of a change made here reach the screen while its
+    // guard still holds, as on Windows.
+    void SendOwnSizeEvents();
 
+    Platform_SDL_OS* os_;
     SDL_Window* window_;
     int technologyIndex_;
     std::unique_ptr<Platform_SDL_Screen_Technology> technology_;

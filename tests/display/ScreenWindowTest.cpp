@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "ScreenDisplayFixture.h"
+#include "support/XCommand.h"
 
 namespace {
 
@@ -123,6 +124,24 @@ protected:
             Pump(50);
         ASSERT_TRUE(os->HasFocus()) << "the window manager gave the window no focus";
     }
+
+    // The lines written from the mark on that start with prefix, and their count.
+    std::string LinesSince(size_t mark, const std::string& prefix) const
+    {
+        std::string found;
+        for (size_t i = mark; i < recorder->debugLines.size(); ++i) {
+            if (recorder->debugLines[i].compare(0, prefix.size(), prefix) == 0)
+                found += recorder->debugLines[i];
+        }
+        return found;
+    }
+    int CountSince(size_t mark, const std::string& prefix) const
+    {
+        int count = 0;
+        for (size_t i = mark; i < recorder->debugLines.size(); ++i)
+            count += recorder->debugLines[i].compare(0, prefix.size(), prefix) == 0;
+        return count;
+    }
 };
 
 // The user drags the window larger: the screen takes the new client area and
@@ -224,5 +243,69 @@ std::string FullscreenName(const ::testing::TestParamInfo<FullscreenCase>& info)
 
 INSTANTIATE_TEST_SUITE_P(EachTechnology, ScreenFullscreenTest, ::testing::ValuesIn(kFullscreenCases),
                          FullscreenName);
+
+// What the user does to the window reaches the screen as the Windows window
+// procedure would deliver it: one size event per real change, the program's
+// own changes (leaving full screen) ignored, and a restore that swallows the
+// size event that comes with it and no later one.
+TEST_P(ScreenFullscreenTest, WindowEventsReachTheScreenAsOnWindows)
+{
+    const FullscreenCase& c = GetParam();
+    Open(c.commandLine);
+    std::vector<uint16_t> picture(size_t(kPictureWidth) * kPictureHeight, 0xFFFF);
+    auto present = [&] { screen->Present(picture.data(), kPictureWidth, kPictureHeight, 0xFFFF, 0x0000); };
+    present();
+    ASSERT_NO_FATAL_FAILURE(WaitForFocus());
+    const std::string window = std::to_string(XWindowCapture::XWindowOf(os->GetWindow()));
+    size_t mark = 0;
+    // The size events and the renderer's builds written since the mark.
+    auto sizeEvents = [&] { return LinesSince(mark, "OnWmSize"); };
+    auto builds = [&] { return CountSince(mark, "Creating Platform_SDL_Screen_Renderer"); };
+
+    screen->SetFullscreen(true);
+    PumpUntil(1280, 1024);
+    present();
+    mark = recorder->debugLines.size();
+    screen->SetFullscreen(false);
+    PumpUntil(kPictureWidth, kPictureHeight);
+    present();
+    EXPECT_EQ(sizeEvents(), "OnWmSize(626,596) - DISABLED\n") << "leaving full screen";
+    EXPECT_EQ(builds(), c.technology == 0 ? 1 : 0);
+
+    mark = recorder->debugLines.size();
+    ASSERT_EQ(XCommand::Run({"xdotool", "windowminimize", window}), 0);
+    for (int i = 0; i < 40 && os->HasFocus(); ++i)
+        Pump(50);
+    ASSERT_FALSE(os->HasFocus()) << "the window was not minimised";
+    ASSERT_EQ(XCommand::Run({"xdotool", "windowactivate", window}), 0);
+    ASSERT_NO_FATAL_FAILURE(WaitForFocus());
+    Pump(200);
+    present();
+    EXPECT_EQ(sizeEvents(), "OnWmSize(626,596) - DISABLED\n") << "minimised and restored";
+    EXPECT_EQ(builds(), 0);
+
+    mark = recorder->debugLines.size();
+    ASSERT_EQ(XCommand::Run({"xdotool", "windowsize", window, "800", "700"}), 0);
+    PumpUntil(800, 700);
+    present();
+    EXPECT_EQ(sizeEvents(), "OnWmSize(800,700) fullscreen_=0\n") << "resized after the restore";
+    EXPECT_EQ(screen->GetWidth(), 800);
+    EXPECT_EQ(builds(), c.technology == 0 ? 1 : 0);
+
+    mark = recorder->debugLines.size();
+    ASSERT_EQ(XCommand::Run({"wmctrl", "-i", "-r", window, "-b", "add,maximized_vert,maximized_horz"}), 0);
+    for (int i = 0; i < 40 && screen->GetWidth() != 1280; ++i)
+        Pump(50);
+    Pump(300);
+    present();
+    XWindowCapture maximised = Capture();
+    EXPECT_EQ(maximised.width, 1280);
+    EXPECT_EQ(sizeEvents(),
+              "OnWmSize(" + std::to_string(maximised.width) + "," + std::to_string(maximised.height) +
+                  ") fullscreen_=0\n")
+        << "maximised";
+    EXPECT_EQ(screen->GetHeight(), maximised.height);
+    EXPECT_EQ(builds(), c.technology == 0 ? 1 : 0);
+}
 
 } // namespace
