@@ -6,11 +6,7 @@
 #include "platform/Platform_OS.h"
 #include "platform/Platform_Screen.h"
 #include "render/Bitmap_16bit.h"
-#include "render/ImageFormat.h"
-#include "render/ImageFormat_GIF.h"
-#include "render/ImageFormat_JPG.h"
-#include "render/ImageFormat_PNG.h"
-#include "render/ImageFormat_TGA.h"
+#include "render/ImageDecoders.h"
 
 namespace {
 constexpr int kKeyEnter = 13;
@@ -21,11 +17,7 @@ Application::Application(const char* windowTitle)
 {
     if (Platform_OS* os = Platform::GetPlatform_OS())
         os->SetWindowTitle(windowTitle);
-    // Tried in this order; the first whose test accepts a file reads it.
-    ImageFormat::Register(ImageFormat_TGA::Test, ImageFormat_TGA::Create);
-    ImageFormat::Register(ImageFormat_GIF::Test, ImageFormat_GIF::Create);
-    ImageFormat::Register(ImageFormat_JPG::Test, ImageFormat_JPG::Create);
-    ImageFormat::Register(ImageFormat_PNG::Test, ImageFormat_PNG::Create);
+    RegisterImageDecoders();
 }
 
 Application::~Application()

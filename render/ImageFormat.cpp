@@ -45,6 +45,16 @@ ImageFormat* ImageFormat::Create(Asset& asset)
     return nullptr;
 }
 
+int ImageFormat::GetRegisteredCount()
+{
+    return Registry().GetCount();
+}
+
+ImageFormat::TestFunction ImageFormat::GetRegisteredTest(int index)
+{
+    return Registry().Get(index).test;
+}
+
 bool ImageFormat::SizeAllowed(int64_t width, int64_t height, int64_t celCount, const char* kind)
 {
     // Each factor is bounded before the product is taken, so it cannot overflow.

@@ -38,6 +38,9 @@ public:
     // The decoder of the first registered kind whose test accepts the asset,
     // or null when none does.
     static ImageFormat* Create(Asset& asset);
+    // The registered tests, in the order they are tried.
+    static int GetRegisteredCount();
+    static TestFunction GetRegisteredTest(int index);
 
     // Sides and pixel counts beyond these are taken for corrupt or hostile
     // and never decoded: a block this size is already 64 MiB, and the

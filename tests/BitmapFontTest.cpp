@@ -10,6 +10,7 @@
 #include "platform/Platform.h"
 #include "platform/posix/Platform_Posix_FileSystem.h"
 #include "render/Bitmap_16bit.h"
+#include "render/ImageDecoders.h"
 #include "render/TextLayoutModifier.h"
 #include "render/cBitmapFont.h"
 #include "tests/support/ByteWriter.h"
@@ -107,7 +108,7 @@ protected:
         Platform::SetPlatform_OS(os);
         Platform::SetPlatform_FileSystem(new Platform_Posix_FileSystem);
         dir.EnterAsWorkingDirectory();
-        ImageFiles::RegisterDecoders();
+        RegisterImageDecoders();
     }
     void TearDown() override { Platform::Shutdown(); }
 

@@ -1,11 +1,19 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <iterator>
+
 #include "app/Application.h"
 #include "app/BackBuffer.h"
 #include "app/FrameTime.h"
 #include "platform/Platform.h"
 #include "platform/Platform_Time.h"
 #include "render/Bitmap_16bit.h"
+#include "render/ImageFormat.h"
+#include "render/ImageFormat_GIF.h"
+#include "render/ImageFormat_JPG.h"
+#include "render/ImageFormat_PNG.h"
+#include "render/ImageFormat_TGA.h"
 #include "support/RecordingOS.h"
 
 namespace {
@@ -81,6 +89,31 @@ TEST_F(FrameLoopTest, FadeBecomesAGreyRoundedHalfToEven)
     states.RequestState(unregistered, 2.0f);
     states.Update(0.5f); // a quarter of the fade-out: t = 0.75
     EXPECT_EQ(Application::FadeColor(states), (23 << 11) | (47 << 5) | 23);
+}
+
+// Members are made in the order they lie in the object and destroyed in
+// reverse, so the managers' places in the application are their order.
+TEST_F(FrameLoopTest, TheApplicationMakesItsManagersAndRegistersTheDecodersInOrder)
+{
+    Application application("Wooplume");
+    const void* managers[] = {
+        ArchiveManager::GetInstance(),
+        InputManager::GetInstance(),
+        SpriteSystem::GetInstance(),
+        SpriteControllerManager::GetInstance(),
+        ResourceManager::GetInstance(),
+        GameStateManager::GetInstance(),
+    };
+    for (size_t i = 1; i < std::size(managers); ++i) {
+        EXPECT_TRUE(std::less<const void*>()(managers[i - 1], managers[i])) << "manager " << i;
+    }
+
+    const ImageFormat::TestFunction decoders[] = {
+        ImageFormat_TGA::Test, ImageFormat_GIF::Test, ImageFormat_JPG::Test, ImageFormat_PNG::Test};
+    ASSERT_EQ(ImageFormat::GetRegisteredCount(), int(std::size(decoders)));
+    for (int i = 0; i < ImageFormat::GetRegisteredCount(); ++i) {
+        EXPECT_EQ(ImageFormat::GetRegisteredTest(i), decoders[i]) << "decoder " << i;
+    }
 }
 
 TEST_F(FrameLoopTest, CloseRequestEndsTheLoopOneFrameLater)

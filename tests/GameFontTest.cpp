@@ -10,6 +10,7 @@
 #include "platform/Platform.h"
 #include "platform/posix/Platform_Posix_FileSystem.h"
 #include "render/Bitmap_16bit.h"
+#include "render/ImageDecoders.h"
 #include "render/cBitmapFont.h"
 #include "tests/support/ImageFiles.h"
 #include "tests/support/RecordingOS.h"
@@ -28,7 +29,7 @@ protected:
         dir.WriteFile("Fonts/Font.png",
                       std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
         dir.EnterAsWorkingDirectory();
-        ImageFiles::RegisterDecoders();
+        RegisterImageDecoders();
         font = new cBitmapFont("Fonts/Font.png", 48, 56, 2, 20, 60, 1);
     }
     void TearDown() override

@@ -3,6 +3,7 @@
 
 #include "render/Bitmap_16bit.h"
 #include "render/Image.h"
+#include "render/ImageDecoders.h"
 #include "tests/support/ImageFiles.h"
 #include "tests/support/MemoryAsset.h"
 #include "tests/support/TgaBytes.h"
@@ -28,7 +29,7 @@ using StripPtr = std::unique_ptr<BitmapStrip, StripDeleter>;
 
 class ImageConversion : public ::testing::Test {
 protected:
-    void SetUp() override { ImageFiles::RegisterDecoders(); }
+    void SetUp() override { RegisterImageDecoders(); }
 };
 
 TEST_F(ImageConversion, CropKeepsTheBoxOfThePixelsWithAlpha)

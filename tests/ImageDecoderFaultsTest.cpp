@@ -6,6 +6,7 @@
 #include "platform/Platform.h"
 #include "platform/posix/Platform_Posix_FileSystem.h"
 #include "render/Image.h"
+#include "render/ImageDecoders.h"
 #include "render/ImageFormat.h"
 #include "tests/support/ByteWriter.h"
 #include "tests/support/GifBytes.h"
@@ -28,7 +29,7 @@ protected:
     {
         os = new RecordingOS;
         Platform::SetPlatform_OS(os);
-        ImageFiles::RegisterDecoders();
+        RegisterImageDecoders();
     }
     void TearDown() override { Platform::Shutdown(); }
 

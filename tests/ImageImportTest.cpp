@@ -3,6 +3,7 @@
 // tests/data/images/make_fixtures.sh and stored beside it).
 
 #include "render/Image.h"
+#include "render/ImageDecoders.h"
 #include "render/ImageFormat.h"
 #include "tests/support/ImageFiles.h"
 #include "tests/support/MemoryAsset.h"
@@ -83,7 +84,7 @@ int ChannelDifference(uint32_t a, uint32_t b)
 
 class ImageImport : public ::testing::TestWithParam<Fixture> {
 protected:
-    void SetUp() override { ImageFiles::RegisterDecoders(); }
+    void SetUp() override { RegisterImageDecoders(); }
 };
 
 TEST_P(ImageImport, EveryPixelMatchesAnIndependentDecode)
@@ -150,7 +151,7 @@ INSTANTIATE_TEST_SUITE_P(Fixtures, ImageImport, ::testing::ValuesIn(Fixtures),
 
 TEST(ImageImportGif, CelDelaysAreTheFramesDelaysInSeconds)
 {
-    ImageFiles::RegisterDecoders();
+    RegisterImageDecoders();
     const std::string file = ImageFiles::Read("gif/anim.gif");
     MemoryAsset asset(file);
     std::unique_ptr<ImageFormat> format(ImageFormat::Create(asset.Get()));

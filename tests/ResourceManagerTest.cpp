@@ -7,6 +7,7 @@
 #include "platform/posix/Platform_Posix_FileSystem.h"
 #include "render/Bitmap.h"
 #include "render/Bitmap_16bit.h"
+#include "render/ImageDecoders.h"
 #include "tests/support/ByteWriter.h"
 #include "tests/support/ImageFiles.h"
 #include "tests/support/RecordingOS.h"
@@ -41,7 +42,7 @@ protected:
         dir.WriteFile("Texture/Red.qbb", OpaqueFrames({0xF800}));
         dir.WriteFile("Texture/Green.qbb", OpaqueFrames({0x07E0}));
         dir.WriteFile("Texture/Option.png", ImageFiles::Read("png/rgba8.png"));
-        ImageFiles::RegisterDecoders();
+        RegisterImageDecoders();
     }
     void TearDown() override { Platform::Shutdown(); }
 

@@ -4,14 +4,7 @@
 #include <iterator>
 #include <string>
 
-#include "render/ImageFormat.h"
-#include "render/ImageFormat_GIF.h"
-#include "render/ImageFormat_JPG.h"
-#include "render/ImageFormat_PNG.h"
-#include "render/ImageFormat_TGA.h"
-
-// The image fixtures under tests/data/images, and the decoders registered
-// as the application registers them.
+// The image fixtures under tests/data/images, and the game's own pictures.
 namespace ImageFiles {
 
 inline std::string Path(const std::string& name)
@@ -26,12 +19,11 @@ inline std::string Read(const std::string& name)
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-inline void RegisterDecoders()
+// A file of the program's data folder, as Read gives a fixture.
+inline std::string ReadGameData(const std::string& name)
 {
-    ImageFormat::Register(ImageFormat_TGA::Test, ImageFormat_TGA::Create);
-    ImageFormat::Register(ImageFormat_GIF::Test, ImageFormat_GIF::Create);
-    ImageFormat::Register(ImageFormat_JPG::Test, ImageFormat_JPG::Create);
-    ImageFormat::Register(ImageFormat_PNG::Test, ImageFormat_PNG::Create);
+    std::ifstream in(std::string(QUIBB_TEST_DATA_DIR) + "/../../data/" + name, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 } // namespace ImageFiles
