@@ -223,7 +223,7 @@ bool GifReader::ReadImage(Asset& asset, int delay, int transparentIndex)
         return false;
     }
     if (storedIndices + indices > ImageFormat::MaxPixels) {
-        DebugText("GIF frames of %lld pixels in all are too large to import",
+        DebugText("GIF frames of %lld pixels in all are too large to import\n",
                   static_cast<long long>(storedIndices + indices));
         tooLarge = true;
         return false;

@@ -62,7 +62,7 @@ bool ImageFormat::SizeAllowed(int64_t width, int64_t height, int64_t celCount, c
         celCount <= MaxPixels && width * height * celCount <= MaxPixels) {
         return true;
     }
-    DebugText("%s image of %lld x %lld pixels in %lld cels is too large to import",
+    DebugText("%s image of %lld x %lld pixels in %lld cels is too large to import\n",
               kind,
               static_cast<long long>(width),
               static_cast<long long>(height),

@@ -28,7 +28,7 @@ void ExitOnError(j_common_ptr info)
 {
     char message[JMSG_LENGTH_MAX];
     info->err->format_message(info, message);
-    DebugText("JPEG file could not be decoded: %s", message);
+    DebugText("JPEG file could not be decoded: %s\n", message);
     std::longjmp(reinterpret_cast<ErrorManager*>(info->err)->jump, 1);
 }
 
@@ -126,7 +126,7 @@ bool ImageFormat_JPG::Decode(const uint8_t* bytes, int size)
     }
     jpeg_finish_decompress(&info);
     if (errors.manager.num_warnings > 0) {
-        DebugText("JPEG file is damaged, decoded as far as it goes: %s", errors.firstWarning);
+        DebugText("JPEG file is damaged, decoded as far as it goes: %s\n", errors.firstWarning);
     }
     jpeg_destroy_decompress(&info);
     return true;

@@ -27,7 +27,7 @@ void ReadFromAsset(png_structp png, png_bytep data, png_size_t length)
 
 void ReportError(png_structp png, png_const_charp message)
 {
-    DebugText("PNG file could not be decoded: %s", message);
+    DebugText("PNG file could not be decoded: %s\n", message);
     png_longjmp(png, 1);
 }
 

@@ -46,7 +46,7 @@ ImageFormat* ImageFormat_TGA::Create(Asset& asset)
     format->parsed = format->reader.Parse(bytes, size);
     delete[] bytes;
     if (!format->parsed) {
-        DebugText("TGA file could not be read");
+        DebugText("TGA file could not be read\n");
     }
     return format;
 }

@@ -55,9 +55,16 @@ protected:
         return pixels;
     }
 
-    static bool StartsWith(const std::string& text, const std::string& start)
+    // The debugger has had exactly one message: a whole line that starts
+    // with the text given, ended by its own newline so that the next
+    // message does not run into it.
+    void ExpectOneLine(const std::string& start)
     {
-        return text.compare(0, start.size(), start) == 0;
+        ASSERT_EQ(os->debugLines.size(), 1u);
+        const std::string& line = os->debugLines[0];
+        EXPECT_EQ(line.compare(0, start.size(), start), 0) << line;
+        EXPECT_EQ(line.find('\n'), line.size() - 1) << line;
+        os->debugLines.clear();
     }
 
     RecordingOS* os = nullptr;
@@ -77,8 +84,7 @@ TEST_F(ImageDecoderFaults, CorruptJpegLeavesTheFormatEmptyWithOneLine)
     ASSERT_TRUE(format);
     EXPECT_EQ(format->GetWidth(), 0);
     EXPECT_EQ(format->GetHeight(), 0);
-    ASSERT_EQ(os->debugLines.size(), 1u);
-    EXPECT_TRUE(StartsWith(os->debugLines[0], "JPEG file could not be decoded: ")) << os->debugLines[0];
+    ExpectOneLine("JPEG file could not be decoded: ");
 }
 
 TEST_F(ImageDecoderFaults, CutJpegDecodesAsFarAsItGoes)
@@ -94,8 +100,7 @@ TEST_F(ImageDecoderFaults, CutJpegDecodesAsFarAsItGoes)
     for (uint32_t pixel : cut) {
         ASSERT_EQ(pixel >> 24, 0xFFu);
     }
-    ASSERT_EQ(os->debugLines.size(), 1u);
-    EXPECT_TRUE(StartsWith(os->debugLines[0], "JPEG file is damaged, decoded as far as it goes: "));
+    ExpectOneLine("JPEG file is damaged, decoded as far as it goes: ");
 }
 
 TEST_F(ImageDecoderFaults, OnlyJfifJpegsAreRecognised)
@@ -142,13 +147,11 @@ TEST_F(ImageDecoderFaults, DamagedPngLeavesTheFormatEmptyWithOneLine)
     badCrc[idat + 6] = char(badCrc[idat + 6] ^ 0x55);
     const std::string cut = whole.substr(0, idat + 20);
     for (const std::string& file : {badCrc, cut}) {
-        os->debugLines.clear();
         std::unique_ptr<ImageFormat> format = Decode(file);
         ASSERT_TRUE(format);
         EXPECT_EQ(format->GetWidth(), 0);
         EXPECT_EQ(format->GetHeight(), 0);
-        ASSERT_EQ(os->debugLines.size(), 1u);
-        EXPECT_TRUE(StartsWith(os->debugLines[0], "PNG file could not be decoded: ")) << os->debugLines[0];
+        ExpectOneLine("PNG file could not be decoded: ");
     }
 }
 
@@ -163,12 +166,20 @@ TEST_F(ImageDecoderFaults, PngCutAfterItsImageDataStillShows)
 
 TEST_F(ImageDecoderFaults, AbsurdPngSizesAreRefusedBeforeDecoding)
 {
-    for (const std::string& file : {PngHeader(70000, 1), PngHeader(8000, 8000)}) {
-        os->debugLines.clear();
-        std::unique_ptr<ImageFormat> format = Decode(file);
+    const struct {
+        std::string file;
+        const char* line;
+    } cases[] = {
+        // Beyond the side libpng is told to accept, and beyond the pixel count.
+        {PngHeader(70000, 1), "PNG file could not be decoded: "},
+        {PngHeader(8000, 8000) + BigEndian32(0) + "IDAT",
+         "PNG image of 8000 x 8000 pixels in 1 cels is too large to import"},
+    };
+    for (const auto& c : cases) {
+        std::unique_ptr<ImageFormat> format = Decode(c.file);
         ASSERT_TRUE(format);
         EXPECT_EQ(format->GetWidth(), 0);
-        EXPECT_EQ(os->debugLines.size(), 1u);
+        ExpectOneLine(c.line);
     }
 }
 
@@ -210,11 +221,11 @@ TEST_F(ImageDecoderFaults, TgaWhosePixelsRunPastItsDataIsNotRead)
     for (const std::string& file : {raw, runs, rawPacket, mapCut}) {
         // Without a footer no decoder takes it; with one, TGA's does and fails.
         EXPECT_EQ(Decode(file), nullptr);
-        os->debugLines.clear();
         std::unique_ptr<ImageFormat> format = Decode(WithFooter(file));
         ASSERT_TRUE(format);
         EXPECT_EQ(format->GetWidth(), 0);
-        EXPECT_EQ(os->debugLines, std::vector<std::string>{"TGA file could not be read"});
+        EXPECT_EQ(os->debugLines, std::vector<std::string>{"TGA file could not be read\n"});
+        os->debugLines.clear();
     }
 }
 
@@ -362,14 +373,25 @@ TEST_F(ImageDecoderFaults, CutGifKeepsTheFramesReadSoFar)
     EXPECT_EQ(block[1], 0xFFFFFFFF);
 }
 
-TEST_F(ImageDecoderFaults, GifScreenTooLargeToImportIsRefused)
+TEST_F(ImageDecoderFaults, GifTooLargeToImportIsRefused)
 {
-    const std::string file = GifBytes(65535, 65535, {0, 0}).Image(0, 0, 1, 1, {1}).End();
-    std::unique_ptr<ImageFormat> format = Decode(file);
-    ASSERT_TRUE(format);
-    EXPECT_EQ(format->GetWidth(), 0);
-    EXPECT_EQ(format->GetCelCount(), 0);
-    EXPECT_EQ(os->debugLines.size(), 1u);
+    const struct {
+        std::string file;
+        const char* line;
+    } cases[] = {
+        {GifBytes(65535, 65535, {0, 0}).Image(0, 0, 1, 1, {1}).End(),
+         "GIF image of 65535 x 65535 pixels in 1 cels is too large to import"},
+        // An interlaced frame keeps all its rows, even those below the screen.
+        {GifBytes(1, 1, {0, 0}).Image(0, 0, 5000, 5000, {1}, {}, 2, true).End(),
+         "GIF frames of 25000000 pixels in all are too large to import"},
+    };
+    for (const auto& c : cases) {
+        std::unique_ptr<ImageFormat> format = Decode(c.file);
+        ASSERT_TRUE(format);
+        EXPECT_EQ(format->GetWidth(), 0);
+        EXPECT_EQ(format->GetCelCount(), 0);
+        ExpectOneLine(c.line);
+    }
 }
 
 // ---- Loose files
