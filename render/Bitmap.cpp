@@ -166,6 +166,29 @@ void Bitmap::BlendPixel(int x, int y, uint16_t color, uint8_t alpha, int transfo
     }
 }
 
+namespace {
+
+// The minor-axis steps Bresenham's walk has taken before major step k of a
+// line whose extents are major > 0 and 0 <= minor <= major, and its decision
+// value there. The walk starts at 2 minor - major, and after each step
+// either steps and adds 2 minor - 2 major or adds 2 minor; that keeps the
+// value in (2 minor - 2 major, 2 minor], so that after k steps with m of
+// them minor ones it is 2 minor (k + 1) - major - 2 major m, which fixes m
+// as ceil((2 minor k - major) / (2 major)). With minor k = q major + r that
+// is q, plus one when 2 r > major. Every product fits: both extents and k
+// are below 2^32.
+void BresenhamStateAt(int64_t k, int64_t major, int64_t minor, int64_t& steps, int64_t& decision)
+{
+    const uint64_t product = uint64_t(minor) * uint64_t(k);
+    const int64_t q = int64_t(product / uint64_t(major));
+    const int64_t r = int64_t(product % uint64_t(major));
+    const bool up = 2 * r > major;
+    steps = q + (up ? 1 : 0);
+    decision = 2 * r + 2 * minor - major - (up ? 2 * major : 0);
+}
+
+} // namespace
+
 void Bitmap::Line(int x1, int y1, int x2, int y2, uint16_t color, uint8_t alpha)
 {
     if (alpha == 0) {
@@ -175,32 +198,52 @@ void Bitmap::Line(int x1, int y1, int x2, int y2, uint16_t color, uint8_t alpha)
         std::swap(x1, x2);
         std::swap(y1, y2);
     }
+    // Only the stored area can change, so the walk is cut to it first: an
+    // end point far outside (INT_MAX, say) costs nothing, and the pixels
+    // drawn are those of the whole line.
+    const int64_t left = hOffset;
+    const int64_t top = vOffset;
+    const int64_t right = int64_t(hOffset) + hPitch - 1;
+    const int64_t bottom = int64_t(vOffset) + vPitch - 1;
+    if (right < left || bottom < top) {
+        return;
+    }
     if (x1 == x2) {
         if (y1 > y2) {
             std::swap(y1, y2);
         }
-        for (int y = y1; y <= y2; ++y) {
-            BlendPixel(x1, y, color, alpha, Transformation_None);
+        for (int64_t y = std::max<int64_t>(y1, top); y <= std::min<int64_t>(y2, bottom); ++y) {
+            BlendPixel(x1, int(y), color, alpha, Transformation_None);
         }
         return;
     }
     if (y1 == y2) {
-        for (int x = x1; x <= x2; ++x) {
-            BlendPixel(x, y1, color, alpha, Transformation_None);
+        for (int64_t x = std::max<int64_t>(x1, left); x <= std::min<int64_t>(x2, right); ++x) {
+            BlendPixel(int(x), y1, color, alpha, Transformation_None);
         }
         return;
     }
-    // Bresenham; 45-degree lines count as x-major.
-    const int dx = x2 - x1;
-    const int dy = y2 - y1;
-    const int ady = dy < 0 ? -dy : dy;
-    const int yStep = dy < 0 ? -1 : 1;
-    int x = x1;
-    int y = y1;
+    // Bresenham; 45-degree lines count as x-major. The major axis is walked
+    // only where it crosses the stored area, from the state the whole walk
+    // would have there.
+    const int64_t dx = int64_t(x2) - x1;
+    const int64_t dy = int64_t(y2) - y1;
+    const int64_t ady = dy < 0 ? -dy : dy;
+    const int64_t yStep = dy < 0 ? -1 : 1;
+    int64_t steps;
+    int64_t decision;
     if (ady <= dx) {
-        int decision = 2 * ady - dx;
-        for (; x <= x2; ++x) {
-            BlendPixel(x, y, color, alpha, Transformation_None);
+        const int64_t first = std::max<int64_t>(0, left - x1);
+        const int64_t last = std::min<int64_t>(dx, right - x1);
+        if (first > last) {
+            return;
+        }
+        BresenhamStateAt(first, dx, ady, steps, decision);
+        int64_t y = y1 + yStep * steps;
+        for (int64_t x = x1 + first; x <= x1 + last; ++x) {
+            if (y >= top && y <= bottom) {
+                BlendPixel(int(x), int(y), color, alpha, Transformation_None);
+            }
             if (decision > 0) {
                 y += yStep;
                 decision += 2 * ady - 2 * dx;
@@ -209,9 +252,20 @@ void Bitmap::Line(int x1, int y1, int x2, int y2, uint16_t color, uint8_t alpha)
             }
         }
     } else {
-        int decision = 2 * dx - ady;
-        for (int steps = 0; steps <= ady; ++steps, y += yStep) {
-            BlendPixel(x, y, color, alpha, Transformation_None);
+        // The steps along y, counted from y1 in the line's direction.
+        const int64_t near = yStep > 0 ? top - y1 : y1 - bottom;
+        const int64_t far = yStep > 0 ? bottom - y1 : y1 - top;
+        const int64_t first = std::max<int64_t>(0, near);
+        const int64_t last = std::min<int64_t>(ady, far);
+        if (first > last) {
+            return;
+        }
+        BresenhamStateAt(first, ady, dx, steps, decision);
+        int64_t x = x1 + steps;
+        for (int64_t k = first; k <= last; ++k) {
+            if (x >= left && x <= right) {
+                BlendPixel(int(x), int(y1 + yStep * k), color, alpha, Transformation_None);
+            }
             if (decision > 0) {
                 ++x;
                 decision += 2 * dx - 2 * ady;
@@ -229,8 +283,12 @@ void Bitmap::Box(int x1, int y1, int x2, int y2, uint16_t color, uint8_t alpha)
     }
     Fill(x1, y1, x2, y1, color, alpha);
     Fill(x1, y2, x2, y2, color, alpha);
-    Fill(x1, y1 + 1, x1, y2 - 1, color, alpha);
-    Fill(x2, y1 + 1, x2, y2 - 1, color, alpha);
+    // The sides run between the two rows; with fewer than two rows apart
+    // there is nothing between them, and y1 + 1 or y2 - 1 could overflow.
+    if (int64_t(y2) - y1 >= 2) {
+        Fill(x1, y1 + 1, x1, y2 - 1, color, alpha);
+        Fill(x2, y1 + 1, x2, y2 - 1, color, alpha);
+    }
 }
 
 void Bitmap::Blit(Bitmap* target, int x, int y, uint16_t color, uint8_t alpha, int transformation)

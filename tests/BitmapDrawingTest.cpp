@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <random>
 #include <set>
 #include <utility>
@@ -119,6 +120,111 @@ TEST(BitmapLines, PixelsOfLines)
     EXPECT_TRUE(DrawnPixels(bitmap).empty());
 }
 
+// Bresenham's walk over every step of the line, as written down: the
+// reference that the drawing, which walks only what can show, must match.
+std::set<Pixel> WholeWalk(int64_t x1, int64_t y1, int64_t x2, int64_t y2)
+{
+    std::set<Pixel> pixels;
+    if (x1 > x2) {
+        std::swap(x1, x2);
+        std::swap(y1, y2);
+    }
+    const int64_t dx = x2 - x1;
+    const int64_t ady = y2 > y1 ? y2 - y1 : y1 - y2;
+    const int64_t yStep = y2 < y1 ? -1 : 1;
+    const bool xMajor = ady <= dx;
+    const int64_t major = xMajor ? dx : ady;
+    const int64_t minor = xMajor ? ady : dx;
+    int64_t decision = 2 * minor - major;
+    int64_t x = x1;
+    int64_t y = y1;
+    for (int64_t step = 0; step <= major; ++step) {
+        pixels.insert({int(x), int(y)});
+        const bool minorStep = decision > 0;
+        decision += minorStep ? 2 * minor - 2 * major : 2 * minor;
+        if (xMajor) {
+            ++x;
+            y += minorStep ? yStep : 0;
+        } else {
+            y += yStep;
+            x += minorStep ? 1 : 0;
+        }
+    }
+    return pixels;
+}
+
+// Lines that start and end anywhere, over a bitmap whose stored area lies
+// inside its logical area: what shows is the whole walk's pixels there.
+TEST(BitmapLines, LinesCutToTheStoredAreaDrawWhatTheWholeWalkDraws)
+{
+    std::mt19937 random(8);
+    std::uniform_int_distribution<int> near(-40, 60);
+    std::uniform_int_distribution<int> far(-3000, 3000);
+    for (int i = 0; i < 4000; ++i) {
+        std::uniform_int_distribution<int>& pick = i % 2 ? near : far;
+        const int x1 = pick(random);
+        const int y1 = pick(random);
+        const int x2 = i % 5 == 0 ? x1 : pick(random);
+        const int y2 = i % 7 == 0 ? y1 : pick(random);
+        PlaneBitmap bitmap(30, 25, 5, 3, 20, 15, true, false);
+        bitmap.Line(x1, y1, x2, y2, 0xFFFF, 255);
+        std::set<Pixel> expected;
+        for (const Pixel& p : WholeWalk(x1, y1, x2, y2)) {
+            if (p.first >= 5 && p.first < 25 && p.second >= 3 && p.second < 18) {
+                expected.insert(p);
+            }
+        }
+        std::set<Pixel> drawn;
+        for (int y = 0; y < 15; ++y) {
+            for (int x = 0; x < 20; ++x) {
+                if (bitmap.colors[size_t(y * 20 + x)] != 0) {
+                    drawn.insert({x + 5, y + 3});
+                }
+            }
+        }
+        ASSERT_EQ(drawn, expected) << x1 << "," << y1 << " to " << x2 << "," << y2;
+    }
+}
+
+// End points at the limits of int: the drawing ends, and shows the pixels
+// the walk would reach inside the bitmap.
+TEST(BitmapLines, LinesToTheLimitsOfIntEnd)
+{
+    constexpr int kMax = std::numeric_limits<int>::max();
+    constexpr int kMin = std::numeric_limits<int>::min();
+    std::set<Pixel> diagonal;
+    std::set<Pixel> row3;
+    std::set<Pixel> column2;
+    std::set<Pixel> column3;
+    for (int i = 0; i < 8; ++i) {
+        diagonal.insert({i, i});
+        row3.insert({i, 3});
+        column2.insert({2, i});
+        column3.insert({3, i});
+    }
+    struct Case {
+        int x1, y1, x2, y2;
+        std::set<Pixel> expected;
+    };
+    const Case cases[] = {
+        {0, 0, kMax, kMax, diagonal},
+        {kMin, kMin, kMax, kMax, diagonal},
+        {kMin, 3, kMax, 3, row3},
+        {2, kMax, 2, kMin, column2},
+        // Nearly flat and nearly steep: the minor coordinate moves only
+        // halfway along, far outside.
+        {1, 3, kMax, 4, {{1, 3}, {2, 3}, {3, 3}, {4, 3}, {5, 3}, {6, 3}, {7, 3}}},
+        {2, kMin, 3, 7, column3},
+        {kMax, 0, kMax, kMax, {}},
+    };
+    for (const Case& c : cases) {
+        Bitmap_16bit bitmap(8, 8);
+        bitmap.Clear();
+        bitmap.Line(c.x1, c.y1, c.x2, c.y2, 0xFFFF, 255);
+        EXPECT_EQ(DrawnPixels(bitmap), c.expected) << c.x1 << "," << c.y1 << " to " << c.x2 << "," << c.y2;
+    }
+}
+
 TEST(BitmapFills, RectanglesAreClippedToTheStoredArea)
 {
     struct Case {
@@ -176,6 +282,30 @@ TEST(BitmapFills, BoxDrawsItsOutline)
     bitmap.Box(1, 1, 4, 4, 0xFFFF, 255);
     EXPECT_EQ(DrawnPixels(bitmap).size(), 12u);
     EXPECT_EQ(bitmap.GetPixelColor(2, 2, 0), 0);
+}
+
+// The sides run between the rows, one in from each: at the limits of int
+// there is no row beyond, and nothing wraps round to the other end.
+TEST(BitmapFills, BoxAtTheLimitsOfIntDrawsOnlyWhatLiesInside)
+{
+    constexpr int kMax = std::numeric_limits<int>::max();
+    constexpr int kMin = std::numeric_limits<int>::min();
+    struct Case {
+        int x1, y1, x2, y2;
+        std::set<Pixel> expected;
+    };
+    const Case cases[] = {
+        {1, kMax, 4, kMax, {}},
+        {1, kMin, 4, kMin, {}},
+        {1, 3, 4, kMax, {{1, 3}, {2, 3}, {3, 3}, {4, 3}, {1, 4}, {4, 4}, {1, 5}, {4, 5}}},
+        {1, kMin, 2, 1, {{1, 0}, {2, 0}, {1, 1}, {2, 1}}},
+    };
+    for (const Case& c : cases) {
+        Bitmap_16bit bitmap(6, 6);
+        bitmap.Clear();
+        bitmap.Box(c.x1, c.y1, c.x2, c.y2, 0xFFFF, 255);
+        EXPECT_EQ(DrawnPixels(bitmap), c.expected) << c.x1 << "," << c.y1 << " to " << c.x2 << "," << c.y2;
+    }
 }
 
 TEST(BitmapBlit, OffTheTopLeftDrawsTheVisiblePart)
