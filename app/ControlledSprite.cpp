@@ -47,7 +47,11 @@ void ControlledSprite::Update(float deltaTime)
     const float baseY = sprite->GetY() - lastOffsetY;
     sprite->SetPosition(baseX, baseY);
 
-    for (int i = 0; i < running.GetCount(); ++i) {
+    // Controllers added from inside an update wait for the next frame: their
+    // Start came when they were added, and a first update in the same frame
+    // would follow it at once.
+    const int runningBefore = running.GetCount();
+    for (int i = 0; i < runningBefore; ++i) {
         ControllerSlot* slot = running.Get(i);
         if (slot->delay <= 0) {
             slot->controller->Update(*this, *sprite, deltaTime);

@@ -17,7 +17,10 @@ SpriteControllerManager::~SpriteControllerManager()
 
 void SpriteControllerManager::Update(float deltaTime)
 {
-    for (int i = 0; i < controlledSprites.GetCount(); ++i) {
+    // A record made from inside a controller's update is first updated in
+    // the next frame, as its controllers are.
+    const int recordsBefore = controlledSprites.GetCount();
+    for (int i = 0; i < recordsBefore; ++i) {
         controlledSprites.Get(i)->Update(deltaTime);
     }
     for (int i = controlledSprites.GetCount() - 1; i >= 0; --i) {

@@ -147,6 +147,45 @@ TEST_F(SpriteControllerTest, AFinishedControllerStartsTheWaitingOnesItsTriggerNa
     EXPECT_EQ(controllers->GetRecordCount(), 1);
 }
 
+// Controllers started by another's first update, as an effect that sets off
+// a second one on itself and one on another sprite would: each gets its
+// Start at once and its first update in the next frame, like any other.
+TEST_F(SpriteControllerTest, AControllerAddedDuringAnUpdateRunsFromTheNextFrame)
+{
+    Sprite first;
+    Sprite second;
+    class Spawning : public ScriptedController {
+    public:
+        using ScriptedController::ScriptedController;
+        void Update(ControlledSprite& record, Sprite& sprite, float step) override
+        {
+            ScriptedController::Update(record, sprite, step);
+            for (const auto& [target, controller] : spawns) {
+                SpriteControllerManager::GetInstance()->AddController(target, controller, 0, 0, 0);
+            }
+            spawns.clear();
+        }
+        std::vector<std::pair<Sprite*, SpriteController*>> spawns;
+    };
+    Spawning* spawning = new Spawning(log, "spawning", 1);
+    spawning->spawns = {{&first, Scripted("same sprite", 1)}, {&second, Scripted("other sprite", 1)}};
+    controllers->AddController(&first, spawning, 0, 0, 0);
+    log.clear();
+    for (int i = 0; i < 3; ++i) {
+        Frame(0.1f);
+    }
+    EXPECT_EQ(log,
+              (std::vector<std::string>{"spawning update @1",
+                                        "same sprite start @1",
+                                        "other sprite start @1",
+                                        "spawning deleted",
+                                        "same sprite update @2",
+                                        "same sprite deleted",
+                                        "other sprite update @2",
+                                        "other sprite deleted"}));
+    EXPECT_EQ(controllers->GetRecordCount(), 0);
+}
+
 TEST_F(SpriteControllerTest, DestroyingASpriteDeletesItsRecordAndControllers)
 {
     {
