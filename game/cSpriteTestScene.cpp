@@ -41,9 +41,12 @@ cSpriteTestScene::cSpriteTestScene(int sceneWidth, int height)
 {
     Sprite* discs[] = {&disc, &tintedDisc, &rotatedDisc};
     for (Sprite* sprite : discs) {
+        // The loaded handle counts a reference of its own besides the
+        // sprite's; it goes once the sprite holds the strip.
         BitmapStripRef strip;
         LoadBitmapStrip(kDiscFile, strip, 1, Transformation_None);
         sprite->SetBitmap(strip);
+        ReleaseBitmapStrip(strip);
         sprite->SetOrigin(48, 48);
     }
     disc.SetPosition(120, kDiscRow);
@@ -55,6 +58,7 @@ cSpriteTestScene::cSpriteTestScene(int sceneWidth, int height)
     BitmapStripRef cels;
     LoadBitmapStrip(kSpinnerFile, cels, 1, Transformation_None);
     spinner.SetBitmap(cels);
+    ReleaseBitmapStrip(cels);
     spinner.SetOrigin(32, 32);
     spinner.SetPosition(static_cast<float>(sceneWidth) / 2, 440);
     spinner.SetPriority(1);

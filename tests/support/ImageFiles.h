@@ -22,7 +22,7 @@ inline std::string Read(const std::string& name)
 // A file of the program's data folder, as Read gives a fixture.
 inline std::string ReadGameData(const std::string& name)
 {
-    std::ifstream in(std::string(QUIBB_TEST_DATA_DIR) + "/../../data/" + name, std::ios::binary);
+    std::ifstream in(std::string(QUIBB_GAME_DATA_DIR) + "/" + name, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
