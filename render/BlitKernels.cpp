@@ -5,7 +5,10 @@
 
 #include <cstddef>
 #include <cstring>
-#include <cwchar>
+
+#if defined(__GNUC__) && defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 namespace {
 
@@ -340,28 +343,65 @@ uint8_t* TargetAlphaStart(const BlitContext& c)
 
 } // namespace
 
-// The colour doubled into 32-bit words, two pixels per store, and one
-// 16-bit store for an odd width. Where wide characters are 32-bit words,
-// the C library's wmemset is such a loop, tuned for the machine it runs on;
-// it needs the words aligned, so an odd pixel may come first.
+namespace {
+
+using FillColorFunction = void (*)(uint16_t* target, size_t count, uint16_t color);
+
+void FillColorPlain(uint16_t* target, size_t count, uint16_t color)
+{
+    for (size_t i = 0; i < count; ++i) {
+        target[i] = color;
+    }
+}
+
+#if defined(__GNUC__) && defined(__x86_64__)
+// Sixteen pixels a store, where the processor has 256-bit stores. After a
+// first unaligned store the stores are aligned to 32 bytes (a store across
+// two cache lines costs two), and a last unaligned one ends the row; the
+// overlaps write the same colour twice. The intrinsics' stores may write
+// over objects of any type.
+__attribute__((target("avx2"))) void FillColorAvx2(uint16_t* target, size_t count, uint16_t color)
+{
+    if (count < 16) {
+        FillColorPlain(target, count, color);
+        return;
+    }
+    const __m256i sixteen = _mm256_set1_epi16(static_cast<short>(color));
+    uint16_t* const end = target + count;
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(target), sixteen);
+    target += ((32 - (reinterpret_cast<uintptr_t>(target) & 31)) & 31) / sizeof(uint16_t);
+    for (; end - target >= 64; target += 64) {
+        _mm256_store_si256(reinterpret_cast<__m256i*>(target), sixteen);
+        _mm256_store_si256(reinterpret_cast<__m256i*>(target + 16), sixteen);
+        _mm256_store_si256(reinterpret_cast<__m256i*>(target + 32), sixteen);
+        _mm256_store_si256(reinterpret_cast<__m256i*>(target + 48), sixteen);
+    }
+    for (; end - target >= 16; target += 16) {
+        _mm256_store_si256(reinterpret_cast<__m256i*>(target), sixteen);
+    }
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(end - 16), sixteen);
+}
+#endif
+
+FillColorFunction ChooseFillColor()
+{
+#if defined(__GNUC__) && defined(__x86_64__)
+    if (__builtin_cpu_supports("avx2")) {
+        return FillColorAvx2;
+    }
+#endif
+    return FillColorPlain;
+}
+
+} // namespace
+
+// As wide as the processor stores: the plain loop is widened by the
+// compiler to what every machine of the target has, and the wider stores
+// of this machine are chosen once, when first needed.
 void FillColorRow(uint16_t* target, size_t count, uint16_t color)
 {
-    const uint32_t pair = uint32_t(color) | (uint32_t(color) << 16);
-    if (count != 0 && (reinterpret_cast<uintptr_t>(target) & 2) != 0) {
-        *target++ = color;
-        --count;
-    }
-    if constexpr (sizeof(wchar_t) == sizeof(uint32_t)) {
-        std::wmemset(reinterpret_cast<wchar_t*>(target), static_cast<wchar_t>(pair), count / 2);
-        target += count & ~size_t(1);
-    } else {
-        for (size_t k = count / 2; k != 0; --k, target += 2) {
-            std::memcpy(target, &pair, sizeof(pair));
-        }
-    }
-    if (count & 1) {
-        *target = color;
-    }
+    static const FillColorFunction fill = ChooseFillColor();
+    fill(target, count, color);
 }
 
 BlitKernel GetBlitKernel(BlitOperation operation, int transformation)

@@ -46,7 +46,7 @@ void ColorBlendFillKernel(const BlitContext& context); // blend(target, color, a
 void AlphaFillKernel(const BlitContext& context);      // target alpha = alpha
 void AlphaMaxFillKernel(const BlitContext& context);   // max(target alpha, alpha)
 
-// Writes count pixels of one colour, two per 32-bit store.
+// Writes count pixels of one colour.
 void FillColorRow(uint16_t* target, size_t count, uint16_t color);
 
 // The choice rules. Which source planes exist is read from the context's

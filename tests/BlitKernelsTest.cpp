@@ -354,6 +354,23 @@ TEST(BlitKernels, OddWidthColourFillStopsAtTheRegion)
     EXPECT_TRUE(std::equal(std::begin(target), std::end(target), std::begin(expected)));
 }
 
+// Rows are filled by wide stores, aligned after the first, with a last
+// store that may overlap: every length around the store sizes, from every
+// alignment a row of pixels can have, writes exactly its pixels.
+TEST(BlitKernels, ColourFillOfAnyLengthWritesExactlyItsPixels)
+{
+    const size_t counts[] = {0, 1, 15, 16, 17, 31, 33, 63, 64, 65, 80, 1001, 626 * 596};
+    for (size_t count : counts) {
+        for (size_t offset = 0; offset < 16; ++offset) {
+            std::vector<uint16_t> row(count + 32, 0x1111);
+            FillColorRow(row.data() + offset, count, 0xABCD);
+            std::vector<uint16_t> expected(count + 32, 0x1111);
+            std::fill_n(expected.begin() + ptrdiff_t(offset), count, 0xABCD);
+            ASSERT_EQ(row, expected) << count << " pixels from " << offset;
+        }
+    }
+}
+
 TEST(BlitKernels, UnknownOperationOrTransformationHasNoKernel)
 {
     EXPECT_EQ(GetBlitKernel(BlitOperation_Count, 0), nullptr);
