@@ -1,10 +1,12 @@
 #include "render/ImageFormat.h"
 
 #include "assets/Asset.h"
+#include "assets/StaticBuffer.h"
 #include "core/Array.h"
 #include "core/Diagnostics.h"
 
 #include <cstddef>
+#include <cstdlib>
 #include <new>
 
 namespace {
@@ -35,6 +37,36 @@ void ImageFormat::Register(TestFunction test, CreateFunction create)
 
 ImageFormat* ImageFormat::Create(Asset& asset)
 {
+    // Every test and decoder opens the asset and reads it from its start. A
+    // source that cannot be read twice (a pipe, a terminal) is read once,
+    // here, and they all read that copy; a named pipe opened again would
+    // wait for a writer that has gone.
+    if (!asset.Open()) {
+        return nullptr;
+    }
+    const bool rereadable = asset.SetPosition(0, 2) >= 0 && asset.SetPosition(0, 0) == 0;
+    if (rereadable) {
+        asset.Close();
+        return CreateFromRegistry(asset);
+    }
+    int size = 0;
+    uint8_t* bytes = ReadStream(asset, size);
+    asset.Close();
+    if (!bytes) {
+        return nullptr;
+    }
+    StaticBuffer buffer;
+    buffer.data = bytes;
+    buffer.size = size;
+    Asset copy(&buffer);
+    ImageFormat* format = CreateFromRegistry(copy);
+    copy.Close();
+    std::free(bytes);
+    return format;
+}
+
+ImageFormat* ImageFormat::CreateFromRegistry(Asset& asset)
+{
     Array<FormatEntry>& registry = Registry();
     for (int i = 0; i < registry.GetCount(); ++i) {
         const FormatEntry& entry = registry.Get(i);
@@ -42,6 +74,40 @@ ImageFormat* ImageFormat::Create(Asset& asset)
             return entry.create(asset);
         }
     }
+    return nullptr;
+}
+
+uint8_t* ImageFormat::ReadStream(Asset& asset, int& size)
+{
+    // Grown by doubling to one byte beyond the limit, so that a stream
+    // that fills it is known to be too long.
+    size = 0;
+    size_t capacity = 64 << 10;
+    uint8_t* bytes = static_cast<uint8_t*>(std::malloc(capacity));
+    while (bytes) {
+        const int got = asset.Read(bytes + size, int(capacity) - size);
+        size += got;
+        if (size < int(capacity)) {
+            if (got > 0) {
+                continue;
+            }
+            return bytes;
+        }
+        if (capacity > size_t(MaxStreamBytes)) {
+            DebugText("Image stream of more than %d MiB is not imported\n", MaxStreamBytes >> 20);
+            break;
+        }
+        const size_t grown =
+            capacity * 2 > size_t(MaxStreamBytes) ? size_t(MaxStreamBytes) + 1 : capacity * 2;
+        uint8_t* larger = static_cast<uint8_t*>(std::realloc(bytes, grown));
+        if (!larger) {
+            break;
+        }
+        bytes = larger;
+        capacity = grown;
+    }
+    std::free(bytes);
+    size = 0;
     return nullptr;
 }
 

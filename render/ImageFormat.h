@@ -36,7 +36,8 @@ public:
     // an application made twice in one process does not test files twice.
     static void Register(TestFunction test, CreateFunction create);
     // The decoder of the first registered kind whose test accepts the asset,
-    // or null when none does.
+    // or null when none does. A source that cannot be read twice (a pipe)
+    // is read once, whole, and the tests and the decoder read that copy.
     static ImageFormat* Create(Asset& asset);
     // The registered tests, in the order they are tried.
     static int GetRegisteredCount();
@@ -47,9 +48,19 @@ public:
     // cropped bitmaps an image becomes keep their offsets in 16 bits.
     static constexpr int MaxSide = 65535;
     static constexpr int64_t MaxPixels = int64_t(1) << 24;
+    // A source that cannot be read twice and holds more than this is not
+    // read into memory: four times the bytes of the largest block.
+    static constexpr int MaxStreamBytes = 256 << 20;
     // True when cels of width x height pixels may be decoded; otherwise
     // writes one line of debugger text naming the kind of file.
     static bool SizeAllowed(int64_t width, int64_t height, int64_t celCount, const char* kind);
+
+private:
+    static ImageFormat* CreateFromRegistry(Asset& asset);
+    // The rest of an open stream in a new block (free with std::free), its
+    // length in size; null when it holds more than MaxStreamBytes or memory
+    // runs out.
+    static uint8_t* ReadStream(Asset& asset, int& size);
 
 protected:
     ImageFormat() = default;

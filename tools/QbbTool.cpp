@@ -1,18 +1,20 @@
 #include "tools/QbbTool.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
-#include "assets/Asset.h"
 #include "assets/Filename.h"
 #include "assets/ResourceManager.h"
 #include "render/Bitmap.h"
 #include "render/Bitmap_RLE8.h"
 #include "tools/PngWriter.h"
+#include "tools/QbbToolOS.h"
 #include "tools/RgbaFrame.h"
 #include "tools/TextCommand.h"
+#include "tools/UnreadableReason.h"
 
 namespace {
 
@@ -124,16 +126,12 @@ int QbbTool::Run(int argc, const char* const* argv)
 
 bool QbbTool::Load(const char* path, int celCount, Transformation transformation, BitmapStripRef& strip)
 {
-    // Opened once first: the engine makes an empty strip of a missing file,
-    // which says nothing about why.
-    Asset probe{Filename(path)};
-    if (!probe.Open()) {
-        std::fprintf(err, "qbbtool: %s: cannot open the file\n", path);
-        return false;
-    }
-    probe.Close();
-
+    // The file is opened by the engine alone, and only as often as the
+    // engine opens it: a named pipe gives its bytes once.
+    os.StartCapture();
     LoadBitmapStrip(path, strip, celCount, transformation);
+    const std::string engineText = os.EndCapture();
+
     const bool bitmapFile = ResourceManager::IsBitmapFileName(Filename(path).GetString());
     bool anyPixels = false;
     for (int i = 0; i < strip.GetCelCount(); ++i) {
@@ -141,15 +139,36 @@ bool QbbTool::Load(const char* path, int celCount, Transformation transformation
         anyPixels = anyPixels ||
             (frame->GetWidth(Transformation_None) > 0 && frame->GetHeight(Transformation_None) > 0);
     }
-    if (bitmapFile && strip.GetCelCount() == 0) {
-        std::fprintf(err, "qbbtool: %s: not an engine bitmap file the engine can read\n", path);
+    if (bitmapFile ? strip.GetCelCount() == 0 : !anyPixels) {
+        std::fprintf(err, "qbbtool: %s: %s\n", path, WhyNothing(path, bitmapFile, engineText).c_str());
         return false;
     }
-    if (!bitmapFile && !anyPixels) {
-        std::fprintf(err, "qbbtool: %s: no image format reads this file\n", path);
-        return false;
+    // A damaged file read as far as it goes, say.
+    for (size_t start = 0; start < engineText.size();) {
+        const size_t end = std::min(engineText.find('\n', start), engineText.size());
+        std::fprintf(err, "qbbtool: %s: %s\n", path, engineText.substr(start, end - start).c_str());
+        start = end + 1;
     }
     return true;
+}
+
+std::string QbbTool::WhyNothing(const char* path, bool bitmapFile, const std::string& engineText)
+{
+    // The engine reports no failure to open, so the system is asked why,
+    // without opening the file again.
+    if (const char* reason = UnreadableReason(path)) {
+        return reason;
+    }
+    // A decoder that took the file and then refused it said why, last.
+    std::string text = engineText;
+    while (!text.empty() && text.back() == '\n') {
+        text.pop_back();
+    }
+    if (!text.empty()) {
+        const size_t lastLine = text.rfind('\n');
+        return lastLine == std::string::npos ? text : text.substr(lastLine + 1);
+    }
+    return bitmapFile ? "not an engine bitmap file the engine can read" : "no image format reads this file";
 }
 
 int QbbTool::Info(int fileCount, const char* const* files)

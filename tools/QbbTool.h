@@ -1,9 +1,12 @@
 #pragma once
 
 #include <cstdio>
+#include <string>
 
 #include "render/BitmapStripRef.h"
 #include "render/Transformation.h"
+
+class QbbToolOS;
 
 // The engine's command-line tool, shown what the engine makes of a file:
 //   qbbtool info FILE...
@@ -12,12 +15,14 @@
 // Files are loaded exactly as LoadBitmapStrip loads them. Run answers the
 // exit code: 0 done, 1 unreadable input or unwritable output, 2 wrong usage.
 // Results go to out, messages to err. The caller sets up the platform
-// services the loading needs (an OS and a file system).
+// services the loading needs (a file system, and the tool's OS, whose
+// debugger text of a load becomes part of the messages about the file).
 class QbbTool {
 public:
-    QbbTool(std::FILE* output, std::FILE* messages)
+    QbbTool(std::FILE* output, std::FILE* messages, QbbToolOS& toolOS)
         : out(output)
         , err(messages)
+        , os(toolOS)
     { }
 
     int Run(int argc, const char* const* argv);
@@ -31,9 +36,13 @@ private:
     int Info(int fileCount, const char* const* files);
     int ToPng(int argc, const char* const* argv);
     // Loads the file as the engine does; prints the one-line reason and
-    // answers false when it is missing or the engine makes nothing of it.
+    // answers false when it cannot be read or the engine makes nothing of
+    // it. What the engine had to say of a file it read is printed too.
     bool Load(const char* path, int celCount, Transformation transformation, BitmapStripRef& strip);
+    // Why a file was read into nothing, in one line.
+    std::string WhyNothing(const char* path, bool bitmapFile, const std::string& engineText);
 
     std::FILE* out;
     std::FILE* err;
+    QbbToolOS& os;
 };

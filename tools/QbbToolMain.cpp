@@ -12,13 +12,14 @@
 
 int main(int argc, char** argv)
 {
-    Platform::SetPlatform_OS(new QbbToolOS);
+    QbbToolOS* os = new QbbToolOS;
+    Platform::SetPlatform_OS(os);
     Platform::SetPlatform_FileSystem(new Platform_Posix_FileSystem);
     RegisterImageDecoders();
     int result = 0;
     {
         ResourceManager resources;
-        result = QbbTool(stdout, stderr).Run(argc, argv);
+        result = QbbTool(stdout, stderr, *os).Run(argc, argv);
     }
     Platform::Shutdown();
     return result;

@@ -16,7 +16,25 @@ void QbbToolOS::OutputDebugText(const char* format, ...)
     va_start(args, format);
     std::vsnprintf(text, sizeof(text), format, args);
     va_end(args);
-    std::fputs(text, stderr);
+    if (capturing) {
+        captured += text;
+    } else {
+        std::fputs(text, stderr);
+    }
+}
+
+void QbbToolOS::StartCapture()
+{
+    capturing = true;
+    captured.clear();
+}
+
+std::string QbbToolOS::EndCapture()
+{
+    capturing = false;
+    std::string text;
+    text.swap(captured);
+    return text;
 }
 
 void QbbToolOS::ReportFatalError(const char* message, const char* file, int line)

@@ -1,11 +1,19 @@
 #pragma once
 
+#include <string>
+
 #include "platform/Platform_OS.h"
 
 // The tool's OS service: no window, debugger text and reports on the
 // standard error stream. A fatal error ends the tool with exit code 3.
+// Between StartCapture and EndCapture debugger text is kept instead, for
+// the tool to tell it as part of its own messages.
 class QbbToolOS : public Platform_OS {
 public:
+    void StartCapture();
+    // The text written since StartCapture; later text goes out again.
+    std::string EndCapture();
+
     void SetWindowTitle(const char*) override { }
     const char* GetCommandLineString() override { return nullptr; }
     const char* GetExecutableFolder() override { return "."; }
@@ -22,4 +30,8 @@ public:
     {
         return false;
     }
+
+private:
+    bool capturing = false;
+    std::string captured;
 };

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -35,10 +38,18 @@ struct Result {
 
 class QbbToolTest : public ::testing::Test {
 protected:
-    Result Run(const std::string& arguments)
+    Result Run(const std::string& arguments) { return Shell("qbbtool " + arguments); }
+
+    // A bash command line in the test's directory, in which qbbtool is the
+    // tool, ended after 30 seconds; the last command's messages are kept.
+    Result Shell(const std::string& commandLine)
     {
-        const std::string command =
-            "cd '" + dir.Root().string() + "' && '" QBBTOOL_PATH "' " + arguments + " 2>stderr.txt";
+        dir.WriteFile("run.sh",
+                      "cd '" + dir.Root().string() +
+                          "' || exit 99\n"
+                          "qbbtool() { timeout 30 '" QBBTOOL_PATH "' \"$@\"; }\n" +
+                          commandLine + " 2>stderr.txt\n");
+        const std::string command = "bash '" + (dir / "run.sh") + "'";
         Result result;
         std::FILE* pipe = popen(command.c_str(), "r");
         if (!pipe) {
@@ -473,6 +484,75 @@ TEST_F(QbbToolTest, AnImageNoDecoderTakesOrOneNamedAsABitmapFileIsUnreadable)
         EXPECT_EQ(result.code, 1) << command;
         EXPECT_EQ(Lines(result.err), 1) << command << ": " << result.err;
         EXPECT_FALSE(dir.Exists("out.png")) << command;
+    }
+}
+
+// Pipes, standard input and process substitution: the tool, and the engine
+// under it, open the file once, so its bytes are read as a plain file's.
+TEST_F(QbbToolTest, APipeOrStandardInputReadsAsAPlainFile)
+{
+    dir.WriteFile("disc.png", ImageFiles::Read("png/rgba8.png"));
+    const Result plain = Run("info disc.png");
+    ASSERT_EQ(plain.code, 0) << plain.err;
+    const std::string frames = plain.out.substr(plain.out.find(':'));
+    ASSERT_EQ(Run("topng disc.png plain.png").code, 0);
+
+    const char* commandLines[] = {
+        "mkfifo pipe.png && { timeout 30 cat disc.png >pipe.png & } && qbbtool info pipe.png",
+        "cat disc.png | qbbtool info /dev/stdin",
+        "qbbtool info /dev/stdin <disc.png",
+        "qbbtool info <(cat disc.png)",
+    };
+    for (const char* commandLine : commandLines) {
+        const Result result = Shell(commandLine);
+        EXPECT_EQ(result.code, 0) << commandLine << ": " << result.err;
+        EXPECT_EQ(result.out.substr(std::min(result.out.find(':'), result.out.size())), frames)
+            << commandLine;
+        EXPECT_EQ(result.err, "") << commandLine;
+    }
+    const Result piped = Shell("cat disc.png | qbbtool topng /dev/stdin piped.png");
+    ASSERT_EQ(piped.code, 0) << piped.err;
+    EXPECT_EQ(dir.ReadFile("piped.png"), dir.ReadFile("plain.png"));
+}
+
+// What stops a file from being read is said in the system's words, and a
+// file a decoder took and refused is not called one no decoder reads.
+TEST_F(QbbToolTest, AnInputThatCannotBeReadSaysWhy)
+{
+    const std::string png = ImageFiles::Read("png/rgba8.png");
+    dir.WriteFile("disc.png", png);
+    // The image data's chunk with a wrong checksum.
+    std::string badCrc = png;
+    const size_t idat = badCrc.find("IDAT");
+    const size_t length = size_t(uint8_t(png[idat - 2])) << 8 | uint8_t(png[idat - 1]);
+    badCrc[idat + 4 + length] = char(badCrc[idat + 4 + length] ^ 0x55);
+    dir.WriteFile("bad.png", badCrc);
+    dir.MakeDirectory("folder.png");
+    dir.WriteFile("secret.png", png);
+    std::filesystem::permissions(dir / "secret.png", std::filesystem::perms::none);
+    // Root reads whatever the mode bits say: the refusal is then another user's.
+    std::filesystem::permissions(
+        dir.Root(), std::filesystem::perms::others_exec, std::filesystem::perm_options::add);
+    const std::string asAnotherUser =
+        geteuid() == 0 ? "setpriv --reuid=65534 --regid=65534 --clear-groups " : "";
+
+    const struct {
+        std::string commandLine;
+        std::string err;
+    } cases[] = {
+        {"qbbtool info missing.png", "qbbtool: missing.png: No such file or directory\n"},
+        {"qbbtool topng missing.qbb out.png", "qbbtool: missing.qbb: No such file or directory\n"},
+        {"qbbtool info folder.png", "qbbtool: folder.png: Is a directory\n"},
+        {"qbbtool info disc.png/inside.png", "qbbtool: disc.png/inside.png: Not a directory\n"},
+        {asAnotherUser + "'" QBBTOOL_PATH "' topng secret.png out.png",
+         "qbbtool: secret.png: Permission denied\n"},
+        {"qbbtool info bad.png", "qbbtool: bad.png: PNG file could not be decoded: IDAT: CRC error\n"},
+    };
+    for (const auto& c : cases) {
+        const Result result = Shell(c.commandLine);
+        EXPECT_EQ(result.code, 1) << c.commandLine;
+        EXPECT_EQ(result.err, c.err) << c.commandLine;
+        EXPECT_FALSE(dir.Exists("out.png")) << c.commandLine;
     }
 }
 
