@@ -4,6 +4,7 @@
 #include "core/Diagnostics.h"
 
 #include <cstddef>
+#include <new>
 
 namespace {
 
@@ -15,6 +16,48 @@ uint32_t Widen5(uint32_t c)
     return uint32_t(float(c / 31.0) * 255.0f);
 }
 
+bool ReadAt(Asset& asset, int position, uint8_t* bytes, int count)
+{
+    return position >= 0 && asset.SetPosition(position, 0) == position && asset.Read(bytes, count) == count;
+}
+
+// Reads the image of the open asset, whose image part ends at imageEnd:
+// the header first, and then no more of the file than the header's sizes
+// can take, so that a large file that is no TGA costs 18 bytes.
+bool ParseImage(Asset& asset, int imageEnd, TgaReader& reader)
+{
+    uint8_t header[TgaReader::HeaderSize];
+    if (!ReadAt(asset, 0, header, TgaReader::HeaderSize)) {
+        return false;
+    }
+    const int64_t needed = TgaReader::ImageBytes(header);
+    const int size = int(needed < imageEnd ? needed : imageEnd);
+    if (size <= 0) {
+        return false;
+    }
+    uint8_t* bytes = new (std::nothrow) uint8_t[size_t(size)];
+    const bool parsed = bytes && ReadAt(asset, 0, bytes, size) && reader.Parse(bytes, size);
+    delete[] bytes;
+    return parsed;
+}
+
+// The attributes type of the extension area the footer names, or -1 when
+// the area is not wholly between the header and the footer or does not
+// give its own size.
+int ReadAttributesType(Asset& asset, const uint8_t* footer, int footerStart)
+{
+    const uint32_t offset = TgaReader::ExtensionAreaOffset(footer);
+    uint8_t size[2];
+    uint8_t type[1];
+    if (offset < uint32_t(TgaReader::HeaderSize) ||
+        int64_t(offset) + TgaReader::ExtensionAreaSize > footerStart ||
+        !ReadAt(asset, int(offset), size, 2) || (size[0] | size[1] << 8) != TgaReader::ExtensionAreaSize ||
+        !ReadAt(asset, int(offset) + TgaReader::ExtensionAreaSize - 1, type, 1)) {
+        return -1;
+    }
+    return type[0];
+}
+
 } // namespace
 
 bool ImageFormat_TGA::Test(Asset& asset)
@@ -22,29 +65,34 @@ bool ImageFormat_TGA::Test(Asset& asset)
     if (!asset.Open()) {
         return false;
     }
+    const int size = asset.SetPosition(0, 2);
     uint8_t signature[TgaReader::SignatureSize] = {};
-    const bool footer = asset.SetPosition(-18, 2) >= 0 &&
-        asset.Read(signature, TgaReader::SignatureSize) == TgaReader::SignatureSize;
-    asset.Close();
-    if (footer && TgaReader::IsSignature(signature)) {
-        return true;
+    bool accepted =
+        ReadAt(asset, size - 18, signature, TgaReader::SignatureSize) && TgaReader::IsSignature(signature);
+    if (!accepted) {
+        TgaReader reader;
+        accepted = ParseImage(asset, size, reader) && reader.GetWidth() < MaxTestedSide &&
+            reader.GetHeight() < MaxTestedSide;
     }
-    int size = 0;
-    uint8_t* bytes = ReadWholeAsset(asset, size);
-    TgaReader reader;
-    const bool accepted =
-        reader.Parse(bytes, size) && reader.GetWidth() < MaxTestedSide && reader.GetHeight() < MaxTestedSide;
-    delete[] bytes;
+    asset.Close();
     return accepted;
 }
 
 ImageFormat* ImageFormat_TGA::Create(Asset& asset)
 {
     ImageFormat_TGA* format = new ImageFormat_TGA;
-    int size = 0;
-    uint8_t* bytes = ReadWholeAsset(asset, size);
-    format->parsed = format->reader.Parse(bytes, size);
-    delete[] bytes;
+    if (asset.Open()) {
+        // Nothing of the image lies in a footer.
+        int imageEnd = asset.SetPosition(0, 2);
+        uint8_t footer[TgaReader::FooterSize];
+        if (ReadAt(asset, imageEnd - TgaReader::FooterSize, footer, TgaReader::FooterSize) &&
+            TgaReader::IsSignature(footer + TgaReader::SignatureOffset)) {
+            imageEnd -= TgaReader::FooterSize;
+            format->attributesType = ReadAttributesType(asset, footer, imageEnd);
+        }
+        format->parsed = ParseImage(asset, imageEnd, format->reader);
+        asset.Close();
+    }
     if (!format->parsed) {
         DebugText("TGA file could not be read\n");
     }
@@ -66,7 +114,7 @@ bool ImageFormat_TGA::UsesAlpha() const
     // Writers often leave the alpha of an opaque image at 0 and say so only
     // by declaring no alpha bits, or in the extension area. Such an image
     // shows opaque; so does one whose every alpha is 0, which no one means.
-    const int attributes = reader.GetAttributesType();
+    const int attributes = attributesType;
     if ((reader.GetDescriptor() & 0x0F) == 0 || (attributes >= 0 && attributes < 3)) {
         return false;
     }

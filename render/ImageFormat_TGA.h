@@ -29,4 +29,6 @@ private:
 
     TgaReader reader;
     bool parsed = false;
+    // Of a TGA 2.0 extension area (see TgaReader), or -1 without one.
+    int attributesType = -1;
 };

@@ -20,15 +20,13 @@
 //   pixel data.
 //   Run-length data is a flat stream of packets over all rows: a header
 //   byte whose bit 7 says run (one pixel repeated) or raw (pixels as they
-//   are), and whose low 7 bits are the count less one.
+//   are), and whose low 7 bits are the count less one. A packet of n
+//   pixels takes at most n (1 + bytes per pixel) bytes.
 //   A TGA 2.0 file ends with a 26-byte footer: extension-area offset (32),
-//   developer-directory offset (32), "TRUEVISION-XFILE", '.', 0. The
-//   extension area is 495 bytes; its last byte is the attributes type.
+//   developer-directory offset (32), "TRUEVISION-XFILE", '.', 0.
 
 namespace {
 
-constexpr int HeaderSize = 18;
-constexpr int ExtensionAreaSize = 495;
 constexpr char Signature[] = "TRUEVISION-XFILE";
 
 int Read16(const uint8_t* p)
@@ -71,7 +69,6 @@ void TgaReader::Reset()
     pixels = nullptr;
     width = height = imageType = pixelDepth = descriptor = 0;
     colorMapOrigin = colorMapLength = colorMapEntrySize = 0;
-    attributesType = -1;
 }
 
 bool TgaReader::IsSignature(const uint8_t* sixteenBytes)
@@ -79,32 +76,22 @@ bool TgaReader::IsSignature(const uint8_t* sixteenBytes)
     return std::memcmp(sixteenBytes, Signature, SignatureSize) == 0;
 }
 
-bool TgaReader::HasFooter(const uint8_t* data, int size)
+uint32_t TgaReader::ExtensionAreaOffset(const uint8_t* footer)
 {
-    return size >= FooterSize && IsSignature(data + size - FooterSize + 8);
+    return Read32(footer);
 }
 
-bool TgaReader::Parse(const uint8_t* data, int size)
+bool TgaReader::ReadHeader(const uint8_t* header)
 {
-    Reset();
-    if (!data || size < HeaderSize) {
-        return false;
-    }
-    ReadExtensionArea(data, size);
-    // Nothing of the image lies in the footer.
-    if (HasFooter(data, size)) {
-        size -= FooterSize;
-    }
-    const int idLength = data[0];
-    const int colorMapType = data[1];
-    imageType = data[2];
-    colorMapOrigin = Read16(data + 3);
-    colorMapLength = Read16(data + 5);
-    colorMapEntrySize = data[7];
-    width = Read16(data + 12);
-    height = Read16(data + 14);
-    pixelDepth = data[16];
-    descriptor = data[17];
+    const int colorMapType = header[1];
+    imageType = header[2];
+    colorMapOrigin = Read16(header + 3);
+    colorMapLength = Read16(header + 5);
+    colorMapEntrySize = header[7];
+    width = Read16(header + 12);
+    height = Read16(header + 14);
+    pixelDepth = header[16];
+    descriptor = header[17];
 
     const int baseType = imageType & ~8;
     bool valid = (colorMapType == 0 || colorMapType == 1) && baseType >= 1 && baseType <= 3 &&
@@ -118,6 +105,28 @@ bool TgaReader::Parse(const uint8_t* data, int size)
     if (IsColorMapped()) {
         valid = valid && colorMapType == 1 && colorMapLength > 0;
     }
+    return valid;
+}
+
+int64_t TgaReader::ImageBytes(const uint8_t* header)
+{
+    TgaReader reader;
+    if (!reader.ReadHeader(header)) {
+        return 0;
+    }
+    const int64_t mapBytes = int64_t(reader.colorMapLength) * ((reader.colorMapEntrySize + 7) / 8);
+    const int64_t pixelBytes = reader.GetPixelBytes() + ((reader.imageType & 8) ? 1 : 0);
+    return HeaderSize + header[0] + mapBytes + int64_t(reader.width) * reader.height * pixelBytes;
+}
+
+bool TgaReader::Parse(const uint8_t* data, int size)
+{
+    Reset();
+    if (!data || size < HeaderSize) {
+        return false;
+    }
+    const int idLength = data[0];
+    const bool valid = ReadHeader(data);
     const int64_t mapBytes = int64_t(colorMapLength) * ((colorMapEntrySize + 7) / 8);
     const int64_t pixelStart = HeaderSize + idLength + mapBytes;
     if (!valid || pixelStart > size) {
@@ -189,20 +198,4 @@ bool TgaReader::ExpandRunLength(const uint8_t* data, int size, int position)
         done += count;
     }
     return true;
-}
-
-void TgaReader::ReadExtensionArea(const uint8_t* data, int size)
-{
-    if (!HasFooter(data, size)) {
-        return;
-    }
-    const int footerStart = size - FooterSize;
-    const uint32_t offset = Read32(data + footerStart);
-    // An area that is not wholly between the header and the footer, or
-    // that does not give its own size, is ignored and the image kept.
-    if (offset < HeaderSize || int64_t(offset) + ExtensionAreaSize > footerStart ||
-        Read16(data + offset) != ExtensionAreaSize) {
-        return;
-    }
-    attributesType = data[offset + ExtensionAreaSize - 1];
 }

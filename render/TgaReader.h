@@ -2,11 +2,14 @@
 
 #include <cstdint>
 
-// A small reader of Truevision TGA files (versions 1.0 and 2.0) held whole
-// in memory. It checks the header, skips the image ID, keeps the colour
-// map, expands run-length packets and keeps the pixels in file order, each
-// pixel's bytes as stored. It never reads outside the bytes it is given,
-// and keeps nothing of them once Parse returns.
+// A small reader of the image of a Truevision TGA file (versions 1.0 and
+// 2.0): it checks the header, skips the image ID, keeps the colour map,
+// expands run-length packets and keeps the pixels in file order, each
+// pixel's bytes as stored. It is given the file's bytes from its start, as
+// many as the image needs (ImageBytes tells from the header how many that
+// can be); the TGA 2.0 footer and extension area are its caller's. It
+// never reads outside the bytes it is given, and keeps nothing of them
+// once Parse returns.
 class TgaReader {
 public:
     TgaReader() = default;
@@ -18,6 +21,12 @@ public:
     // False for anything but a colour-mapped, true-colour or greyscale
     // image (raw or run-length) whose pixels are all in the data.
     bool Parse(const uint8_t* data, int size);
+
+    // The most bytes from the start of a file with this 18-byte header that
+    // its image can take (header, image ID, colour map and pixels, with
+    // run-length packets at their longest), or 0 when the header is not one
+    // of an image Parse reads.
+    static int64_t ImageBytes(const uint8_t* header);
 
     int GetWidth() const { return width; }
     int GetHeight() const { return height; }
@@ -39,20 +48,24 @@ public:
     int GetColorMapEntrySize() const { return colorMapEntrySize; }
     const uint8_t* GetColorMap() const { return colorMap; }
 
-    // The attributes type of a TGA 2.0 extension area (0 no alpha, 1 and 2
-    // alpha to ignore, 3 alpha, 4 premultiplied alpha), or -1 without one.
-    int GetAttributesType() const { return attributesType; }
-
-    // The file ends with the TGA 2.0 footer, whose signature is the 16
-    // bytes 18 before the end.
-    static bool HasFooter(const uint8_t* data, int size);
-    static bool IsSignature(const uint8_t* sixteenBytes);
+    // A TGA 2.0 file ends with a footer: the extension area's offset (32
+    // bits), the developer directory's, and the signature, 8 bytes in.
+    static constexpr int HeaderSize = 18;
     static constexpr int FooterSize = 26;
     static constexpr int SignatureSize = 16;
+    static constexpr int SignatureOffset = 8;
+    static bool IsSignature(const uint8_t* sixteenBytes);
+    static uint32_t ExtensionAreaOffset(const uint8_t* footer);
+    // The extension area is this long and starts with its own size; its
+    // last byte is the attributes type (0 no alpha, 1 and 2 alpha to
+    // ignore, 3 alpha, 4 premultiplied alpha).
+    static constexpr int ExtensionAreaSize = 495;
 
 private:
+    // Takes the header's fields; false when they are not those of an image
+    // Parse reads.
+    bool ReadHeader(const uint8_t* header);
     bool ExpandRunLength(const uint8_t* data, int size, int position);
-    void ReadExtensionArea(const uint8_t* data, int size);
     void Reset();
 
     int width = 0;
@@ -63,7 +76,6 @@ private:
     int colorMapOrigin = 0;
     int colorMapLength = 0;
     int colorMapEntrySize = 0;
-    int attributesType = -1;
     uint8_t* colorMap = nullptr;
     uint8_t* pixels = nullptr;
 };

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -554,6 +556,45 @@ TEST_F(QbbToolTest, AnInputThatCannotBeReadSaysWhy)
         EXPECT_EQ(result.err, c.err) << c.commandLine;
         EXPECT_FALSE(dir.Exists("out.png")) << c.commandLine;
     }
+}
+
+// The exit status and the peak memory of the tool, run in the test's
+// directory with its output thrown away.
+struct Measured {
+    int code = -1;
+    long peakKilobytes = 0;
+};
+
+Measured RunMeasured(const TempDirectory& dir, const std::string& arguments)
+{
+    const std::string script =
+        "cd '" + dir.Root().string() + "' && exec '" QBBTOOL_PATH "' " + arguments + " >/dev/null 2>&1";
+    const char* argv[] = {"sh", "-c", script.c_str(), nullptr};
+    Measured measured;
+    pid_t child = 0;
+    if (posix_spawn(&child, "/bin/sh", nullptr, nullptr, const_cast<char* const*>(argv), environ) != 0) {
+        return measured;
+    }
+    int status = 0;
+    rusage usage{};
+    if (wait4(child, &status, 0, &usage) == child && WIFEXITED(status)) {
+        measured.code = WEXITSTATUS(status);
+        measured.peakKilobytes = usage.ru_maxrss;
+    }
+    return measured;
+}
+
+// Every imported file is first offered to the TGA decoder's test: of a
+// large file that is no TGA it reads the header, not the whole file.
+TEST_F(QbbToolTest, ALargeFileThatIsNoImageIsNotReadWhole)
+{
+    {
+        std::ofstream(dir / "large.bin") << "not an image";
+    }
+    std::filesystem::resize_file(dir / "large.bin", 1LL << 30); // sparse: costs no disk
+    const Measured measured = RunMeasured(dir, "info large.bin");
+    EXPECT_EQ(measured.code, 1);
+    EXPECT_LT(measured.peakKilobytes, 256 * 1024);
 }
 
 } // namespace
