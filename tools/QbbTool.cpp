@@ -246,7 +246,7 @@ int QbbTool::ToPng(int argc, const char* const* argv)
     }
     RgbaFrame pixels;
     if (!pixels.Expand(*strip.handle.GetCel(frameIndex))) {
-        std::fprintf(err, "qbbtool: %s: frame %d has no pixels to write, or too many\n", path, frameIndex);
+        std::fprintf(err, "qbbtool: %s: frame %d: %s\n", path, frameIndex, pixels.GetProblem());
         return ExitUnreadable;
     }
     std::string error;

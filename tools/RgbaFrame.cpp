@@ -1,6 +1,7 @@
 #include "tools/RgbaFrame.h"
 
 #include <cstddef>
+#include <new>
 
 #include "render/Bitmap_16bitAlpha.h"
 #include "render/Bitmap_RLE16.h"
@@ -24,14 +25,25 @@ bool RgbaFrame::Expand(Bitmap& frame)
 {
     width = frame.GetWidth(Transformation_None);
     height = frame.GetHeight(Transformation_None);
-    if (width <= 0 || height <= 0 || int64_t(width) * height > MaxPixels) {
+    if (width <= 0 || height <= 0) {
+        problem = "no pixels to write";
         return false;
     }
+    if (int64_t(width) * height > MaxPixels) {
+        problem = "too many pixels to write";
+        return false;
+    }
+    // A frame of a small stored area can have a large logical size: what it
+    // takes here is only known to fit once it is allocated.
+    const size_t count = size_t(width) * size_t(height);
+    pixels.reset(new (std::nothrow) uint8_t[count * 4]);
     // The frame copied unblended onto zeroed planes of its logical size: a
     // copy writes each class's colour and alpha as they are, and leaves 0
     // wherever the frame stores nothing.
     ZeroedPlanes planes(width, height);
-    if (!planes.GetColorData()) {
+    if (!pixels || !planes.GetColorData()) {
+        pixels.reset();
+        problem = "not enough memory for its pixels";
         return false;
     }
     static const StringId rle16("Bitmap_RLE16");
@@ -41,10 +53,9 @@ bool RgbaFrame::Expand(Bitmap& frame)
     } else {
         frame.Copy(&planes, 0, 0, 0xFFFF, Transformation_None);
     }
-    pixels.resize(size_t(width) * size_t(height) * 4);
     const uint16_t* colors = planes.GetColorData();
     const uint8_t* alphas = planes.GetAlphaData();
-    for (size_t i = 0; i < size_t(width) * size_t(height); ++i) {
+    for (size_t i = 0; i < count; ++i) {
         const unsigned c = colors[i];
         const unsigned r5 = c >> 11;
         const unsigned g6 = (c >> 5) & 0x3F;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include <cstdint>
-#include <vector>
+#include <memory>
 
 class Bitmap;
 
@@ -17,15 +17,18 @@ public:
     // Frames larger than this many pixels are not expanded.
     static constexpr int64_t MaxPixels = int64_t(64) << 20;
 
-    // False when the frame has no pixels, more than MaxPixels, or memory runs out.
+    // False when the frame has no pixels, more than MaxPixels, or memory
+    // runs out; GetProblem then says which.
     bool Expand(Bitmap& frame);
+    const char* GetProblem() const { return problem; }
 
     int GetWidth() const { return width; }
     int GetHeight() const { return height; }
-    const uint8_t* GetPixels() const { return pixels.data(); }
+    const uint8_t* GetPixels() const { return pixels.get(); }
 
 private:
     int width = 0;
     int height = 0;
-    std::vector<uint8_t> pixels;
+    std::unique_ptr<uint8_t[]> pixels;
+    const char* problem = nullptr;
 };

@@ -597,6 +597,32 @@ TEST_F(QbbToolTest, ALargeFileThatIsNoImageIsNotReadWhole)
     EXPECT_LT(measured.peakKilobytes, 256 * 1024);
 }
 
+// A cropped frame stores little but can be 8000 x 8000 pixels wide, which
+// the PNG needs whole: with too little memory for that, one line.
+TEST_F(QbbToolTest, AFrameTooLargeForTheMemoryGivesOneLine)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address sanitiser needs more address space than the limit leaves";
+#endif
+    dir.WriteFile("huge.qbb",
+                  File("QBB16BAC",
+                       1,
+                       ByteWriter()
+                           .Int32(8000)
+                           .Int32(8000)
+                           .Int32(0)
+                           .Int32(0)
+                           .Int32(1)
+                           .Int32(1)
+                           .UInt16(0xFFFF)
+                           .Byte(255)
+                           .bytes));
+    const Result result = Shell("ulimit -v 400000 && qbbtool topng huge.qbb out.png");
+    EXPECT_EQ(result.code, 1);
+    EXPECT_EQ(result.err, "qbbtool: huge.qbb: frame 0: not enough memory for its pixels\n");
+    EXPECT_FALSE(dir.Exists("out.png"));
+}
+
 } // namespace
 
 namespace {
