@@ -6,13 +6,10 @@
 #include "assets/Asset.h"
 #include "assets/StaticBuffer.h"
 #include "core/DynamicBuffer.h"
+#include "render/BitmapFile.h"
 #include "render/BitmapStrip.h"
 #include "render/Bitmap_16bit.h"
-#include "render/Bitmap_16bitAlpha.h"
 #include "render/Bitmap_16bitAlphaCrop.h"
-#include "render/Bitmap_Alpha.h"
-#include "render/Bitmap_RLE16.h"
-#include "render/Bitmap_RLE8.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -96,15 +93,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         Exercise(*frame, opaqueTarget, *croppedTarget);
     }
 
-    std::unique_ptr<Bitmap> classes[] = {
-        std::make_unique<Bitmap_16bit>(),
-        std::make_unique<Bitmap_16bitAlpha>(),
-        std::make_unique<Bitmap_16bitAlphaCrop>(),
-        std::make_unique<Bitmap_Alpha>(),
-        std::make_unique<Bitmap_RLE8>(),
-        std::make_unique<Bitmap_RLE16>(),
-    };
-    for (auto& bitmap : classes) {
+    for (const BitmapFile::TagRow& row : BitmapFile::Tags) {
+        std::unique_ptr<Bitmap> bitmap(row.create());
         bitmap->Load(asset);
         Exercise(*bitmap, opaqueTarget, *croppedTarget);
     }

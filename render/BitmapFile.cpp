@@ -2,6 +2,12 @@
 
 #include "assets/Asset.h"
 #include "render/Bitmap.h"
+#include "render/Bitmap_16bit.h"
+#include "render/Bitmap_16bitAlpha.h"
+#include "render/Bitmap_16bitAlphaCrop.h"
+#include "render/Bitmap_Alpha.h"
+#include "render/Bitmap_RLE16.h"
+#include "render/Bitmap_RLE8.h"
 
 #include <cstring>
 
@@ -18,12 +24,10 @@ void SwapWords(uint16_t* words, size_t count)
     }
 }
 
-} // namespace
-
-bool ReadTag(Asset& asset, char (&tag)[TagSize])
+template <class T>
+Bitmap* New()
 {
-    std::memset(tag, 0, TagSize);
-    return asset.Read(tag, TagSize) == TagSize;
+    return new T;
 }
 
 bool TagIs(const char (&tag)[TagSize], const char* name)
@@ -31,11 +35,87 @@ bool TagIs(const char (&tag)[TagSize], const char* name)
     return std::strncmp(tag, name, TagSize) == 0;
 }
 
-bool ReadVersionAndCount(Asset& asset, int32_t& frameCount)
+// The version and, where the layout has one, the frame count; true when a
+// section follows (version 0).
+bool ReadVersionAndCount(Asset& asset, bool counted, int32_t& frameCount)
 {
     const int32_t version = ReadInt32(asset);
-    frameCount = ReadInt32(asset);
+    frameCount = counted ? ReadInt32(asset) : 1;
     return version == 0;
+}
+
+bool ReadLegacySuffix(Asset& asset, const TagRow& row, bool check)
+{
+    char suffix[TagSize] = {};
+    const int length = int(std::strlen(row.legacySuffix));
+    asset.Read(suffix, length);
+    return !check || std::memcmp(suffix, row.legacySuffix, size_t(length)) == 0;
+}
+
+} // namespace
+
+// The legacy "QUIBB_RL" tag is shared: "E" makes it a Bitmap_RLE8 strip
+// anywhere, "E16" a Bitmap_RLE16 for that class's Load only. Bitmap_RLE8's
+// own Load reads the byte after "QUIBB_RL" without looking at it.
+// clang-format off
+const TagRow Tags[Kind_Count] = {
+//   tag       saved  legacy tag  suffix  counted strips needsFrame skipsSuffix
+    {"QBB16BIT", 0,   "QUIBB_BM", "",     false,  true,  false,     false, New<Bitmap_16bit>},
+    {"QBB16BAL", 0,   "QUIBB_AB", "M",    false,  true,  false,     false, New<Bitmap_16bitAlpha>},
+    {"QBB16BAC", 0,   "QUIBB_CA", "BM",   false,  false, false,     false, New<Bitmap_16bitAlphaCrop>},
+    {"QBBALPHA", 0,   "QUIBB_AM", "",     false,  true,  false,     false, New<Bitmap_Alpha>},
+    {"QBBRLE8B", 1,   "QUIBB_RL", "E",    true,   true,  true,      true,  New<Bitmap_RLE8>},
+    {"QBBRLE16", 0,   "QUIBB_RL", "E16",  false,  false, false,     false, New<Bitmap_RLE16>},
+};
+// clang-format on
+
+Form ReadLoadHeader(Asset& asset, Kind kind)
+{
+    const TagRow& row = Tags[kind];
+    char tag[TagSize] = {};
+    asset.Read(tag, TagSize);
+    Form form = Form::None;
+    if (TagIs(tag, row.tag)) {
+        form = Form::Current;
+    } else if (TagIs(tag, row.legacyTag) && ReadLegacySuffix(asset, row, !row.loadSkipsSuffix)) {
+        form = Form::Legacy;
+    } else {
+        return Form::None;
+    }
+    int32_t frameCount = 0;
+    const bool counted = form == Form::Current || row.legacyCounted;
+    if (!ReadVersionAndCount(asset, counted, frameCount) || (row.loadNeedsFrame && frameCount < 1)) {
+        return Form::None;
+    }
+    return form;
+}
+
+const TagRow* ReadStripHeader(Asset& asset, int32_t& frameCount)
+{
+    char tag[TagSize] = {};
+    asset.Read(tag, TagSize);
+    for (const TagRow& row : Tags) {
+        if (TagIs(tag, row.tag)) {
+            return ReadVersionAndCount(asset, true, frameCount) ? &row : nullptr;
+        }
+        if (row.legacyInStrips && TagIs(tag, row.legacyTag)) {
+            const bool follows = ReadLegacySuffix(asset, row, true) &&
+                ReadVersionAndCount(asset, row.legacyCounted, frameCount);
+            return follows ? &row : nullptr;
+        }
+    }
+    return nullptr;
+}
+
+void Load(Bitmap& bitmap, Asset& asset, Kind kind)
+{
+    if (!asset.Open()) {
+        return;
+    }
+    if (ReadLoadHeader(asset, kind) != Form::None) {
+        bitmap.ReadData(asset);
+    }
+    asset.Close();
 }
 
 int32_t ReadInt32(Asset& asset)
@@ -124,14 +204,14 @@ void WriteBytes(Asset& asset, const uint8_t* bytes, size_t count)
     asset.Write(bytes, int(count));
 }
 
-void Save(Bitmap& bitmap, Asset& asset, const char* tag, int32_t frameCount)
+void Save(Bitmap& bitmap, Asset& asset, Kind kind)
 {
     if (!asset.Create()) {
         return;
     }
-    asset.Write(tag, TagSize);
+    asset.Write(Tags[kind].tag, TagSize);
     WriteInt32(asset, 0);
-    WriteInt32(asset, frameCount);
+    WriteInt32(asset, Tags[kind].savedFrameCount);
     bitmap.WriteData(asset);
     asset.Close();
 }

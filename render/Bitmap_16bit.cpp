@@ -33,27 +33,12 @@ StringId Bitmap_16bit::GetType() const
 
 void Bitmap_16bit::Save(Asset& asset)
 {
-    BitmapFile::Save(*this, asset, "QBB16BIT", 0);
+    BitmapFile::Save(*this, asset, BitmapFile::Kind_16bit);
 }
 
 void Bitmap_16bit::Load(Asset& asset)
 {
-    if (!asset.Open()) {
-        return;
-    }
-    char tag[BitmapFile::TagSize];
-    BitmapFile::ReadTag(asset, tag);
-    int32_t frameCount = 0;
-    if (BitmapFile::TagIs(tag, "QBB16BIT")) {
-        if (BitmapFile::ReadVersionAndCount(asset, frameCount)) {
-            ReadData(asset);
-        }
-    } else if (BitmapFile::TagIs(tag, "QUIBB_BM")) {
-        if (BitmapFile::ReadInt32(asset) == 0) {
-            ReadData(asset);
-        }
-    }
-    asset.Close();
+    BitmapFile::Load(*this, asset, BitmapFile::Kind_16bit);
 }
 
 void Bitmap_16bit::WriteData(Asset& asset)

@@ -22,27 +22,12 @@ StringId Bitmap_16bitAlpha::GetType() const
 
 void Bitmap_16bitAlpha::Save(Asset& asset)
 {
-    BitmapFile::Save(*this, asset, "QBB16BAL", 0);
+    BitmapFile::Save(*this, asset, BitmapFile::Kind_16bitAlpha);
 }
 
 void Bitmap_16bitAlpha::Load(Asset& asset)
 {
-    if (!asset.Open()) {
-        return;
-    }
-    char tag[BitmapFile::TagSize];
-    BitmapFile::ReadTag(asset, tag);
-    int32_t frameCount = 0;
-    if (BitmapFile::TagIs(tag, "QBB16BAL")) {
-        if (BitmapFile::ReadVersionAndCount(asset, frameCount)) {
-            ReadData(asset);
-        }
-    } else if (BitmapFile::TagIs(tag, "QUIBB_AB")) {
-        if (BitmapFile::ReadByte(asset) == 'M' && BitmapFile::ReadInt32(asset) == 0) {
-            ReadData(asset);
-        }
-    }
-    asset.Close();
+    BitmapFile::Load(*this, asset, BitmapFile::Kind_16bitAlpha);
 }
 
 void Bitmap_16bitAlpha::WriteData(Asset& asset)

@@ -10,8 +10,8 @@
 //   width, height, hOffset, vOffset, hPitch, vPitch   int32 each
 //   colour  hPitch x vPitch RGB565 words, rows top to bottom
 //   alpha   hPitch x vPitch bytes, same order
-// The legacy section (after "QUIBB_CA", "BM" and a version) is the same
-// with hOffset, vOffset, hPitch and vPitch as unsigned 16-bit values.
+// The legacy section (read only by Load) is the same with hOffset,
+// vOffset, hPitch and vPitch as unsigned 16-bit values.
 
 Bitmap_16bitAlphaCrop::Bitmap_16bitAlphaCrop(const Image& image, int cel)
 {
@@ -86,7 +86,7 @@ StringId Bitmap_16bitAlphaCrop::GetType() const
 
 void Bitmap_16bitAlphaCrop::Save(Asset& asset)
 {
-    BitmapFile::Save(*this, asset, "QBB16BAC", 0);
+    BitmapFile::Save(*this, asset, BitmapFile::Kind_16bitAlphaCrop);
 }
 
 void Bitmap_16bitAlphaCrop::Load(Asset& asset)
@@ -94,19 +94,9 @@ void Bitmap_16bitAlphaCrop::Load(Asset& asset)
     if (!asset.Open()) {
         return;
     }
-    char tag[BitmapFile::TagSize];
-    BitmapFile::ReadTag(asset, tag);
-    int32_t frameCount = 0;
-    if (BitmapFile::TagIs(tag, "QBB16BAC")) {
-        if (BitmapFile::ReadVersionAndCount(asset, frameCount)) {
-            ReadSection(asset, false);
-        }
-    } else if (BitmapFile::TagIs(tag, "QUIBB_CA")) {
-        const uint8_t b = BitmapFile::ReadByte(asset);
-        const uint8_t m = BitmapFile::ReadByte(asset);
-        if (b == 'B' && m == 'M' && BitmapFile::ReadInt32(asset) == 0) {
-            ReadSection(asset, true);
-        }
+    const BitmapFile::Form form = BitmapFile::ReadLoadHeader(asset, BitmapFile::Kind_16bitAlphaCrop);
+    if (form != BitmapFile::Form::None) {
+        ReadSection(asset, form == BitmapFile::Form::Legacy);
     }
     asset.Close();
 }

@@ -21,27 +21,12 @@ StringId Bitmap_Alpha::GetType() const
 
 void Bitmap_Alpha::Save(Asset& asset)
 {
-    BitmapFile::Save(*this, asset, "QBBALPHA", 0);
+    BitmapFile::Save(*this, asset, BitmapFile::Kind_Alpha);
 }
 
 void Bitmap_Alpha::Load(Asset& asset)
 {
-    if (!asset.Open()) {
-        return;
-    }
-    char tag[BitmapFile::TagSize];
-    BitmapFile::ReadTag(asset, tag);
-    int32_t frameCount = 0;
-    if (BitmapFile::TagIs(tag, "QBBALPHA")) {
-        if (BitmapFile::ReadVersionAndCount(asset, frameCount)) {
-            ReadData(asset);
-        }
-    } else if (BitmapFile::TagIs(tag, "QUIBB_AM")) {
-        if (BitmapFile::ReadInt32(asset) == 0) {
-            ReadData(asset);
-        }
-    }
-    asset.Close();
+    BitmapFile::Load(*this, asset, BitmapFile::Kind_Alpha);
 }
 
 void Bitmap_Alpha::WriteData(Asset& asset)

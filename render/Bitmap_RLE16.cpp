@@ -197,29 +197,12 @@ void Bitmap_RLE16::Decode(Bitmap* target, int x, int y)
 
 void Bitmap_RLE16::Save(Asset& asset)
 {
-    BitmapFile::Save(*this, asset, "QBBRLE16", 0);
+    BitmapFile::Save(*this, asset, BitmapFile::Kind_RLE16);
 }
 
 void Bitmap_RLE16::Load(Asset& asset)
 {
-    if (!asset.Open()) {
-        return;
-    }
-    char tag[BitmapFile::TagSize];
-    BitmapFile::ReadTag(asset, tag);
-    int32_t frameCount = 0;
-    if (BitmapFile::TagIs(tag, "QBBRLE16")) {
-        if (BitmapFile::ReadVersionAndCount(asset, frameCount)) {
-            ReadData(asset);
-        }
-    } else if (BitmapFile::TagIs(tag, "QUIBB_RL")) {
-        char suffix[3] = {};
-        asset.Read(suffix, 3);
-        if (std::memcmp(suffix, "E16", 3) == 0 && BitmapFile::ReadInt32(asset) == 0) {
-            ReadData(asset);
-        }
-    }
-    asset.Close();
+    BitmapFile::Load(*this, asset, BitmapFile::Kind_RLE16);
 }
 
 void Bitmap_RLE16::WriteData(Asset& asset)

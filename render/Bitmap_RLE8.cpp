@@ -363,26 +363,12 @@ int32_t Bitmap_RLE8::UsableBytes(const uint8_t* stream, int32_t size, bool trans
 
 void Bitmap_RLE8::Save(Asset& asset)
 {
-    BitmapFile::Save(*this, asset, "QBBRLE8B", 1);
+    BitmapFile::Save(*this, asset, BitmapFile::Kind_RLE8);
 }
 
 void Bitmap_RLE8::Load(Asset& asset)
 {
-    if (!asset.Open()) {
-        return;
-    }
-    char tag[BitmapFile::TagSize];
-    BitmapFile::ReadTag(asset, tag);
-    bool known = BitmapFile::TagIs(tag, "QBBRLE8B");
-    if (BitmapFile::TagIs(tag, "QUIBB_RL")) {
-        BitmapFile::ReadByte(asset); // "E" by rights; never checked here
-        known = true;
-    }
-    int32_t frameCount = 0;
-    if (known && BitmapFile::ReadVersionAndCount(asset, frameCount) && frameCount >= 1) {
-        ReadData(asset);
-    }
-    asset.Close();
+    BitmapFile::Load(*this, asset, BitmapFile::Kind_RLE8);
 }
 
 void Bitmap_RLE8::WriteData(Asset& asset)

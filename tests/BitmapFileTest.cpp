@@ -244,6 +244,34 @@ TEST(BitmapFile, LegacyLayouts)
                        .bytes));
 }
 
+TEST(BitmapFile, EachClassLoadReadsItsOwnLegacyLayoutOnly)
+{
+    struct Case {
+        std::function<Bitmap*()> make;
+        std::string file;
+        bool read;
+    };
+    const auto legacy = [](const char* tagAndSuffix, const std::string& section) {
+        return ByteWriter().Text(tagAndSuffix).Int32(0).bytes + section;
+    };
+    const Case cases[] = {
+        {[] { return new Bitmap_16bit; }, legacy("QUIBB_BM", Section16bit()), true},
+        {[] { return new Bitmap_16bit; }, legacy("QUIBB_AM", Section16bit()), false},
+        {[] { return new Bitmap_16bitAlpha; }, legacy("QUIBB_ABM", Section16bitAlpha()), true},
+        {[] { return new Bitmap_16bitAlpha; }, legacy("QUIBB_ABX", Section16bitAlpha()), false},
+        {[] { return new Bitmap_16bitAlpha; }, legacy("QUIBB_BM", Section16bitAlpha()), false},
+        {[] { return new Bitmap_Alpha; }, legacy("QUIBB_AM", SectionAlpha()), true},
+        {[] { return new Bitmap_Alpha; }, legacy("QUIBB_BM", SectionAlpha()), false},
+    };
+    for (const Case& c : cases) {
+        std::unique_ptr<Bitmap> bitmap(c.make());
+        MemoryAsset asset(c.file);
+        bitmap->Load(asset.Get());
+        EXPECT_EQ(bitmap->GetWidth(0), c.read ? 3 : 0)
+            << bitmap->GetType().GetString() << " " << c.file.substr(0, 9);
+    }
+}
+
 TEST(BitmapFile, LoadOfAForeignOrBadFileKeepsTheContent)
 {
     const std::string bad[] = {
