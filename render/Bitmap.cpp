@@ -12,32 +12,6 @@
 
 namespace {
 
-// Maps a point seen under a transformation back to untransformed logical
-// coordinates of a width x height bitmap; 64-bit so that no coordinate a
-// caller passes can overflow.
-void UntransformPoint(int64_t& x, int64_t& y, int64_t width, int64_t height, int transformation)
-{
-    const int64_t tx = x;
-    const int64_t ty = y;
-    switch (transformation) {
-    case Transformation_Rotate90:
-        x = ty;
-        y = height - 1 - tx;
-        break;
-    case Transformation_Rotate180:
-        x = width - 1 - tx;
-        y = height - 1 - ty;
-        break;
-    case Transformation_Rotate270:
-        x = width - 1 - ty;
-        y = tx;
-        break;
-    case Transformation_MirrorX: x = width - 1 - tx; break;
-    case Transformation_MirrorY: y = height - 1 - ty; break;
-    default: break;
-    }
-}
-
 // Unknown transformations draw as stored, as the point mapping does.
 int ValidTransformation(int transformation)
 {
@@ -92,7 +66,8 @@ int64_t Bitmap::StoredIndex(int x, int y, int transformation)
 {
     int64_t ux = x;
     int64_t uy = y;
-    UntransformPoint(ux, uy, width, height, transformation);
+    // 64-bit, so that no coordinate a caller passes can overflow.
+    UntransformPoint<int64_t>(ux, uy, width, height, transformation);
     ux -= hOffset;
     uy -= vOffset;
     if (ux < 0 || uy < 0 || ux >= hPitch || uy >= vPitch) {
@@ -117,14 +92,12 @@ void Bitmap::Clear()
 
 int Bitmap::GetWidth(int transformation)
 {
-    return (transformation == Transformation_Rotate90 || transformation == Transformation_Rotate270) ? height
-                                                                                                     : width;
+    return SwapsSides(transformation) ? height : width;
 }
 
 int Bitmap::GetHeight(int transformation)
 {
-    return (transformation == Transformation_Rotate90 || transformation == Transformation_Rotate270) ? width
-                                                                                                     : height;
+    return SwapsSides(transformation) ? width : height;
 }
 
 uint16_t Bitmap::GetPixelColor(int x, int y, int transformation)
@@ -409,7 +382,7 @@ bool Bitmap::ClipRegion(int x1, int y1, int x2, int y2, Bitmap& target, int x, i
                         BlitContext& context)
 {
     const int t = ValidTransformation(transformation);
-    const bool turned = t == Transformation_Rotate90 || t == Transformation_Rotate270;
+    const bool turned = SwapsSides(t);
     const int64_t seenWidth = turned ? height : width;
     const int64_t seenHeight = turned ? width : height;
 

@@ -155,14 +155,12 @@ StringId Bitmap_RLE8::GetType() const
 
 int Bitmap_RLE8::GetWidth(int transformation)
 {
-    return (transformation == Transformation_Rotate90 || transformation == Transformation_Rotate270) ? height
-                                                                                                     : width;
+    return SwapsSides(transformation) ? height : width;
 }
 
 int Bitmap_RLE8::GetHeight(int transformation)
 {
-    return (transformation == Transformation_Rotate90 || transformation == Transformation_Rotate270) ? width
-                                                                                                     : height;
+    return SwapsSides(transformation) ? width : height;
 }
 
 uint8_t Bitmap_RLE8::GetPixelAlpha(int x, int y, int transformation)
@@ -172,23 +170,7 @@ uint8_t Bitmap_RLE8::GetPixelAlpha(int x, int y, int transformation)
     }
     int ux = x;
     int uy = y;
-    switch (transformation) {
-    case Transformation_Rotate90:
-        ux = y;
-        uy = height - 1 - x;
-        break;
-    case Transformation_Rotate180:
-        ux = width - 1 - x;
-        uy = height - 1 - y;
-        break;
-    case Transformation_Rotate270:
-        ux = width - 1 - y;
-        uy = x;
-        break;
-    case Transformation_MirrorX: ux = width - 1 - x; break;
-    case Transformation_MirrorY: uy = height - 1 - y; break;
-    default: break;
-    }
+    UntransformPoint<int>(ux, uy, width, height, transformation);
     const int sx = ux - hOffset;
     const int sy = uy - vOffset;
     if (sx < 0 || sy < 0 || sx >= hPitch || sy >= vPitch) {

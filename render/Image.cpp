@@ -59,16 +59,12 @@ Image::~Image()
 
 int Image::GetWidth() const
 {
-    const bool swapped =
-        transformation == Transformation_Rotate90 || transformation == Transformation_Rotate270;
-    return swapped ? height : width;
+    return SwapsSides(transformation) ? height : width;
 }
 
 int Image::GetHeight() const
 {
-    const bool swapped =
-        transformation == Transformation_Rotate90 || transformation == Transformation_Rotate270;
-    return swapped ? width : height;
+    return SwapsSides(transformation) ? width : height;
 }
 
 bool Image::InLogicalArea(int x, int y, int cel) const
