@@ -7,6 +7,7 @@
 #include "platform/Platform_Screen.h"
 #include "render/Bitmap_16bit.h"
 #include "render/ImageDecoders.h"
+#include "render/Rgb565.h"
 
 namespace {
 constexpr int kKeyEnter = 13;
@@ -44,10 +45,7 @@ uint16_t Application::FadeColor(const GameStateManager& states)
         t = 0;
     if (t > 1)
         t = 1;
-    int r = FloatToInt(t * 31.0f);
-    int g = FloatToInt(t * 63.0f);
-    int b = FloatToInt(t * 31.0f);
-    return static_cast<uint16_t>((r << 11) | (g << 5) | b);
+    return Pack565(FloatToInt(t * 31.0f), FloatToInt(t * 63.0f), FloatToInt(t * 31.0f));
 }
 
 bool Application::Render(float deltaTime, BackBuffer& backBuffer)

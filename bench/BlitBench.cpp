@@ -9,6 +9,7 @@
 #include "render/Bitmap_Alpha.h"
 #include "render/Bitmap_RLE16.h"
 #include "render/Bitmap_RLE8.h"
+#include "render/Rgb565.h"
 
 #include <benchmark/benchmark.h>
 #include <pixman.h>
@@ -45,9 +46,9 @@ struct Scene {
         for (size_t i = 0; i < argb.size(); ++i) {
             const uint16_t c = picture.Color(i);
             const uint32_t a = picture.alpha[i];
-            const uint32_t r = ((c >> 11) << 3 | (c >> 13)) * a / 255;
-            const uint32_t g = (((c >> 5) & 63) << 2 | ((c >> 9) & 3)) * a / 255;
-            const uint32_t b = ((c & 31) << 3 | ((c >> 2) & 7)) * a / 255;
+            const uint32_t r = WidenRed565(c) * a / 255;
+            const uint32_t g = WidenGreen565(c) * a / 255;
+            const uint32_t b = WidenBlue565(c) * a / 255;
             argb[i] = a << 24 | r << 16 | g << 8 | b;
         }
         pixmanSource = pixman_image_create_bits(PIXMAN_a8r8g8b8, W, H, argb.data(), W * 4);

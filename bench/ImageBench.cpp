@@ -17,6 +17,7 @@
 #include "render/ImageFormat.h"
 #include "render/ImageFormat_GIF.h"
 #include "render/ImageFormat_PNG.h"
+#include "render/Rgb565.h"
 
 #include <benchmark/benchmark.h>
 #include <gif_lib.h>
@@ -47,9 +48,9 @@ std::vector<uint8_t> PictureRgba(const BenchPicture& picture)
     std::vector<uint8_t> rgba(size_t(W) * H * 4);
     for (size_t i = 0; i < size_t(W) * H; ++i) {
         const uint16_t c = picture.Color(i);
-        rgba[i * 4] = uint8_t((c >> 11) << 3 | (c >> 13));
-        rgba[i * 4 + 1] = uint8_t(((c >> 5) & 63) << 2 | ((c >> 9) & 3));
-        rgba[i * 4 + 2] = uint8_t((c & 31) << 3 | ((c >> 2) & 7));
+        rgba[i * 4] = uint8_t(WidenRed565(c));
+        rgba[i * 4 + 1] = uint8_t(WidenGreen565(c));
+        rgba[i * 4 + 2] = uint8_t(WidenBlue565(c));
         rgba[i * 4 + 3] = picture.alpha[i];
     }
     return rgba;

@@ -9,6 +9,7 @@
 #include "assets/StaticBuffer.h"
 #include "render/BitmapStrip.h"
 #include "render/Bitmap_16bit.h"
+#include "render/Rgb565.h"
 #include "render/Sprite.h"
 #include "render/SpriteSystem.h"
 #include "tests/support/ByteWriter.h"
@@ -123,9 +124,9 @@ struct SpriteFrame {
             for (int x = 0; x < kSize; ++x) {
                 const uint16_t c = frame.GetPixelColor(x, y, Transformation_None);
                 const uint32_t a = frame.GetPixelAlpha(x, y, Transformation_None);
-                const uint32_t r = ((c >> 11) << 3 | (c >> 13)) * a / 255;
-                const uint32_t g = (((c >> 5) & 63) << 2 | ((c >> 9) & 3)) * a / 255;
-                const uint32_t b = ((c & 31) << 3 | ((c >> 2) & 7)) * a / 255;
+                const uint32_t r = WidenRed565(c) * a / 255;
+                const uint32_t g = WidenGreen565(c) * a / 255;
+                const uint32_t b = WidenBlue565(c) * a / 255;
                 argb.push_back(a << 24 | r << 16 | g << 8 | b);
             }
         }

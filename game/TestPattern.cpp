@@ -3,14 +3,10 @@
 #include <cstdint>
 
 #include "render/Bitmap.h"
+#include "render/Rgb565.h"
 #include "render/Transformation.h"
 
 namespace {
-
-uint16_t Rgb565(int r5, int g6, int b5)
-{
-    return static_cast<uint16_t>((r5 << 11) | (g6 << 5) | b5);
-}
 
 void DrawColorBars(Bitmap& target, int top, int bottom)
 {
@@ -30,7 +26,7 @@ void DrawRamps(Bitmap& target, int top, int bandHeight)
     for (int x = 0; x < width; ++x) {
         int r = x * 32 / width;
         int g = x * 64 / width;
-        const uint16_t colors[] = {Rgb565(r, g, r), Rgb565(r, 0, 0), Rgb565(0, g, 0), Rgb565(0, 0, r)};
+        const uint16_t colors[] = {Pack565(r, g, r), Pack565(r, 0, 0), Pack565(0, g, 0), Pack565(0, 0, r)};
         for (int band = 0; band < 4; ++band) {
             int y = top + band * bandHeight;
             target.Line(x, y, x, y + bandHeight - 1, colors[band], 255);

@@ -3,6 +3,7 @@
 #include "assets/Asset.h"
 #include "render/BitmapFile.h"
 #include "render/Image.h"
+#include "render/Rgb565.h"
 
 #include <new>
 
@@ -65,8 +66,7 @@ Bitmap_16bitAlphaCrop::Bitmap_16bitAlphaCrop(const Image& image, int cel)
         uint8_t* alphas = alphaData + size_t(y) * size_t(hPitch);
         for (int x = 0; x < hPitch && hOffset + x < width; ++x) {
             const uint32_t m = row[hOffset + x];
-            // The top 5, 6 and 5 bits of red, green and blue, truncated.
-            colors[x] = uint16_t(((m >> 8) & 0xF800) | ((m >> 5) & 0x07E0) | ((m >> 3) & 0x001F));
+            colors[x] = Truncate565(m);
             alphas[x] = uint8_t(m >> 24);
         }
     }

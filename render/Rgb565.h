@@ -2,6 +2,49 @@
 
 #include <cstdint>
 
+// Red in bits 15-11, green 10-5, blue 4-0; r and b run 0..31, g 0..63.
+inline uint16_t Pack565(unsigned r, unsigned g, unsigned b)
+{
+    return uint16_t((r << 11) | (g << 5) | b);
+}
+
+// 0xAARRGGBB reduced to RGB565 by keeping the top 5, 6 and 5 bits of red,
+// green and blue (truncated, not rounded); alpha is dropped.
+inline uint16_t Truncate565(uint32_t argb)
+{
+    return uint16_t(((argb >> 8) & 0xF800) | ((argb >> 5) & 0x07E0) | ((argb >> 3) & 0x001F));
+}
+
+// Two ways back to 8 bits a channel. Widening repeats the top bits into the
+// low ones, as a display shows a 16-bit picture: white stays 255, 255, 255.
+inline unsigned WidenRed565(uint16_t c)
+{
+    const unsigned r = unsigned(c) >> 11;
+    return (r << 3) | (r >> 2);
+}
+inline unsigned WidenGreen565(uint16_t c)
+{
+    const unsigned g = (unsigned(c) >> 5) & 0x3F;
+    return (g << 2) | (g >> 4);
+}
+inline unsigned WidenBlue565(uint16_t c)
+{
+    const unsigned b = unsigned(c) & 0x1F;
+    return (b << 3) | (b >> 2);
+}
+// 0xFFRRGGBB of widened channels.
+inline uint32_t Widen565(uint16_t c)
+{
+    return 0xFF000000u | (WidenRed565(c) << 16) | (WidenGreen565(c) << 8) | WidenBlue565(c);
+}
+// Expanding moves each channel to the top of its byte and leaves the low
+// bits 0, as the engine's own 32-bit conversion does: white becomes 248,
+// 252, 248. 0xFFRRGGBB.
+inline uint32_t Expand565(uint16_t c)
+{
+    return 0xFF000000u | ((c & 0xF800u) << 8) | ((c & 0x07E0u) << 5) | ((c & 0x001Fu) << 3);
+}
+
 // The pixel arithmetic every kernel shares. Both divide by a power of two
 // instead of by 255, 31 or 63: cheaper, and the exact results (including
 // their truncation) are part of how the engine's pictures look.

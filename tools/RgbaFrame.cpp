@@ -5,6 +5,7 @@
 
 #include "render/Bitmap_16bitAlpha.h"
 #include "render/Bitmap_RLE16.h"
+#include "render/Rgb565.h"
 
 namespace {
 
@@ -56,14 +57,10 @@ bool RgbaFrame::Expand(Bitmap& frame)
     const uint16_t* colors = planes.GetColorData();
     const uint8_t* alphas = planes.GetAlphaData();
     for (size_t i = 0; i < count; ++i) {
-        const unsigned c = colors[i];
-        const unsigned r5 = c >> 11;
-        const unsigned g6 = (c >> 5) & 0x3F;
-        const unsigned b5 = c & 0x1F;
         uint8_t* out = &pixels[i * 4];
-        out[0] = uint8_t((r5 << 3) | (r5 >> 2));
-        out[1] = uint8_t((g6 << 2) | (g6 >> 4));
-        out[2] = uint8_t((b5 << 3) | (b5 >> 2));
+        out[0] = uint8_t(WidenRed565(colors[i]));
+        out[1] = uint8_t(WidenGreen565(colors[i]));
+        out[2] = uint8_t(WidenBlue565(colors[i]));
         out[3] = alphas[i];
     }
     return true;

@@ -7,6 +7,7 @@
 #include "platform/sdl/Platform_SDL_Input_KeyboardDevice.h"
 #include "platform/sdl/Platform_SDL_Input_MouseDevice.h"
 #include "platform/sdl/Platform_SDL_OS.h"
+#include "render/Rgb565.h"
 
 Platform_SDL_Input::Platform_SDL_Input(Platform_SDL_OS* os)
     : window_(os ? os->GetWindow() : nullptr)
@@ -74,11 +75,7 @@ int Platform_SDL_Input::CreateCursor(int width, int height, int hotSpotX, int ho
                 row[x] = 0;
                 continue;
             }
-            // Each channel moved to the top of its byte, its low bits zero.
-            const Uint32 red = (color >> 11) << 3;
-            const Uint32 green = ((color >> 5) & 0x3F) << 2;
-            const Uint32 blue = (color & 0x1F) << 3;
-            row[x] = 0xFF000000u | (red << 16) | (green << 8) | blue;
+            row[x] = Expand565(color);
         }
     }
     SDL_Cursor* cursor = SDL_CreateColorCursor(surface, hotSpotX, hotSpotY);

@@ -18,11 +18,7 @@ bool SupportsFormat(const SDL_RendererInfo& info, Uint32 format)
 // The texture unit's own widening of a 16-bit texel, for renderers without
 // 16-bit textures. A function object, so that the row loop inlines it.
 struct SampleTexel {
-    uint32_t operator()(uint16_t color) const
-    {
-        return 0xFF000000u | (Platform_SDL_Screen_Color::WidenRed(color) << 16) |
-            (Platform_SDL_Screen_Color::WidenGreen(color) << 8) | Platform_SDL_Screen_Color::WidenBlue(color);
-    }
+    uint32_t operator()(uint16_t color) const { return Widen565(color); }
 };
 
 } // namespace
@@ -161,7 +157,7 @@ bool Platform_SDL_Screen_Renderer::CopyBitmapToTexture(const uint16_t* colorData
 
 bool Platform_SDL_Screen_Renderer::DrawTexture(int width, int height, uint16_t modulateColor)
 {
-    uint32_t modulate = Platform_SDL_Screen_Color::Expand(modulateColor);
+    uint32_t modulate = Expand565(modulateColor);
     if (SDL_SetTextureColorMod(texture_, (modulate >> 16) & 0xFF, (modulate >> 8) & 0xFF, modulate & 0xFF) !=
         0) {
         DebugText("SDL_SetTextureColorMod failed: %s\n", SDL_GetError());
@@ -186,7 +182,7 @@ bool Platform_SDL_Screen_Renderer::Present(const uint16_t* colorData, int width,
 {
     lastWidth_ = width;
     lastHeight_ = height;
-    uint32_t background = Platform_SDL_Screen_Color::Expand(backgroundColor);
+    uint32_t background = Expand565(backgroundColor);
     if (SDL_SetRenderDrawColor(
             renderer_, (background >> 16) & 0xFF, (background >> 8) & 0xFF, background & 0xFF, 0xFF) != 0 ||
         SDL_RenderClear(renderer_) != 0) {

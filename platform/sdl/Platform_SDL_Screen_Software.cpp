@@ -16,12 +16,12 @@ struct KeepRgb565 {
 };
 
 struct Expand {
-    uint32_t operator()(uint16_t color) const { return Platform_SDL_Screen_Color::Expand(color); }
+    uint32_t operator()(uint16_t color) const { return Expand565(color); }
 };
 
 void SetDrawColor(SDL_Renderer* renderer, uint16_t color)
 {
-    uint32_t expanded = Platform_SDL_Screen_Color::Expand(color);
+    uint32_t expanded = Expand565(color);
     SDL_SetRenderDrawColor(renderer, (expanded >> 16) & 0xFF, (expanded >> 8) & 0xFF, expanded & 0xFF, 0xFF);
 }
 
@@ -139,7 +139,7 @@ bool Platform_SDL_Screen_Software::ColorBlt(uint16_t color, const SDL_Rect& rect
         if (display16_)
             std::fill_n(reinterpret_cast<uint16_t*>(row), rect.w, color);
         else
-            std::fill_n(reinterpret_cast<uint32_t*>(row), rect.w, Platform_SDL_Screen_Color::Expand(color));
+            std::fill_n(reinterpret_cast<uint32_t*>(row), rect.w, Expand565(color));
     }
     SDL_UnlockTexture(backSurface_);
     return true;

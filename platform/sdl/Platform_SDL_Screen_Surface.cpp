@@ -17,11 +17,7 @@ struct KeepRgb565 {
 
 // The usual X11 and desktop layout, 0x00RRGGBB, with its shifts fixed.
 struct WidenXrgb {
-    uint32_t operator()(uint16_t color) const
-    {
-        return (Platform_SDL_Screen_Color::WidenRed(color) << 16) |
-            (Platform_SDL_Screen_Color::WidenGreen(color) << 8) | Platform_SDL_Screen_Color::WidenBlue(color);
-    }
+    uint32_t operator()(uint16_t color) const { return Widen565(color) & 0xFFFFFFu; }
 };
 
 bool IsXrgb(const SDL_PixelFormat& format)
@@ -45,11 +41,9 @@ struct WidenPacked {
 
     Pixel operator()(uint16_t color) const
     {
-        return static_cast<Pixel>(
-            ((Platform_SDL_Screen_Color::WidenRed(color) >> format->Rloss) << format->Rshift) |
-            ((Platform_SDL_Screen_Color::WidenGreen(color) >> format->Gloss) << format->Gshift) |
-            ((Platform_SDL_Screen_Color::WidenBlue(color) >> format->Bloss) << format->Bshift) |
-            format->Amask);
+        return static_cast<Pixel>(((WidenRed565(color) >> format->Rloss) << format->Rshift) |
+                                  ((WidenGreen565(color) >> format->Gloss) << format->Gshift) |
+                                  ((WidenBlue565(color) >> format->Bloss) << format->Bshift) | format->Amask);
     }
 };
 

@@ -44,16 +44,16 @@ uint32_t Expected(int technology, uint16_t pixel, uint16_t modulate)
 {
     switch (technology) {
     case 0: {
-        uint32_t m = Color::Expand(modulate);
+        uint32_t m = Expand565(modulate);
         auto scale = [](unsigned texel, unsigned factor) { return (texel * factor + 127) / 255; };
-        return Rgb(scale(Color::WidenRed(pixel), Red(m)),
-                   scale(Color::WidenGreen(pixel), Green(m)),
-                   scale(Color::WidenBlue(pixel), Blue(m)));
+        return Rgb(scale(WidenRed565(pixel), Red(m)),
+                   scale(WidenGreen565(pixel), Green(m)),
+                   scale(WidenBlue565(pixel), Blue(m)));
     }
-    case 1: return Color::Expand(Color::Modulate(pixel, modulate)) & 0xFFFFFF;
+    case 1: return Expand565(Color::Modulate(pixel, modulate)) & 0xFFFFFF;
     default: {
         uint16_t modulated = Color::Modulate(pixel, modulate);
-        return Rgb(Color::WidenRed(modulated), Color::WidenGreen(modulated), Color::WidenBlue(modulated));
+        return Rgb(WidenRed565(modulated), WidenGreen565(modulated), WidenBlue565(modulated));
     }
     }
 }
@@ -68,7 +68,7 @@ bool Near(uint32_t a, uint32_t b, unsigned tolerance)
 // except the surface technology, which leaves it black.
 uint32_t ExpectedBackground(int technology, uint16_t background)
 {
-    return technology == 2 ? 0x000000 : Color::Expand(background) & 0xFFFFFF;
+    return technology == 2 ? 0x000000 : Expand565(background) & 0xFFFFFF;
 }
 
 struct TechnologyCase {
