@@ -17,6 +17,7 @@
 #include "assets/ArchiveFile.h"
 #include "assets/Filename.h"
 #include "core/HashTableIterator.h"
+#include "core/LittleEndian.h"
 #include "core/StringHelpers.h"
 #include "platform/Platform_FileSystem_File.h"
 
@@ -29,20 +30,14 @@ constexpr int kSmallestEntry = 2 + 1 + 4 + 4;
 constexpr int kMaxDirectoryBytes = 16 << 20;
 constexpr int kMaxPathLength = 1023;
 
-uint32_t LoadUint32(const uint8_t* bytes)
-{
-    return static_cast<uint32_t>(bytes[0]) | static_cast<uint32_t>(bytes[1]) << 8 |
-        static_cast<uint32_t>(bytes[2]) << 16 | static_cast<uint32_t>(bytes[3]) << 24;
-}
-
 // The directory's entry count and byte count, or false for a header that
 // cannot belong to an archive of this size.
 bool ReadHeader(const uint8_t* header, int archiveSize, int* entryCount, int* directoryBytes)
 {
     if (header[0] != 'Q' || header[1] != 'A' || header[2] != 'R' || header[3] != 'C')
         return false;
-    uint32_t count = LoadUint32(header + 4);
-    uint32_t bytes = LoadUint32(header + 8);
+    uint32_t count = LoadLE32(header + 4);
+    uint32_t bytes = LoadLE32(header + 8);
     if (bytes > static_cast<uint32_t>(archiveSize - kHeaderSize) || bytes > kMaxDirectoryBytes ||
         count > bytes / kSmallestEntry)
         return false;
@@ -105,7 +100,7 @@ bool Archive::ReadDirectory(const uint8_t* bytes, int byteCount, int entryCount,
     for (int i = 0; i < entryCount; ++i) {
         if (byteCount - at < 2)
             return false;
-        int length = bytes[at] | bytes[at + 1] << 8;
+        int length = LoadLE16(bytes + at);
         at += 2;
         if (length == 0 || length > kMaxPathLength || byteCount - at < length + 8)
             return false;
@@ -114,8 +109,8 @@ bool Archive::ReadDirectory(const uint8_t* bytes, int byteCount, int entryCount,
         if (static_cast<int>(StrLen(path)) != length)
             return false;
         at += length;
-        uint32_t offset = LoadUint32(bytes + at);
-        uint32_t size = LoadUint32(bytes + at + 4);
+        uint32_t offset = LoadLE32(bytes + at);
+        uint32_t size = LoadLE32(bytes + at + 4);
         at += 8;
         if (offset > static_cast<uint32_t>(archiveSize) || size > static_cast<uint32_t>(archiveSize) - offset)
             return false;

@@ -6,6 +6,7 @@
 #include "assets/Asset.h"
 #include "assets/StaticBuffer.h"
 #include "core/DynamicBuffer.h"
+#include "core/LittleEndian.h"
 #include "render/BitmapFile.h"
 #include "render/BitmapStrip.h"
 #include "render/Bitmap_16bit.h"
@@ -20,9 +21,8 @@ namespace {
 
 void Append32(std::vector<uint8_t>& bytes, int32_t value)
 {
-    for (int shift = 0; shift < 32; shift += 8) {
-        bytes.push_back(uint8_t(uint32_t(value) >> shift));
-    }
+    bytes.resize(bytes.size() + 4);
+    StoreLE32(&bytes[bytes.size() - 4], uint32_t(value));
 }
 
 // A 20 x 16 crop bitmap storing only 9 x 7 pixels at (6, 4): drawing into

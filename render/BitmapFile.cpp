@@ -1,6 +1,7 @@
 #include "render/BitmapFile.h"
 
 #include "assets/Asset.h"
+#include "core/LittleEndian.h"
 #include "render/Bitmap.h"
 #include "render/Bitmap_16bit.h"
 #include "render/Bitmap_16bitAlpha.h"
@@ -120,17 +121,16 @@ void Load(Bitmap& bitmap, Asset& asset, Kind kind)
 
 int32_t ReadInt32(Asset& asset)
 {
-    unsigned char bytes[4] = {};
+    uint8_t bytes[4] = {};
     asset.Read(bytes, 4);
-    return int32_t(uint32_t(bytes[0]) | uint32_t(bytes[1]) << 8 | uint32_t(bytes[2]) << 16 |
-                   uint32_t(bytes[3]) << 24);
+    return int32_t(LoadLE32(bytes));
 }
 
 uint16_t ReadUInt16(Asset& asset)
 {
-    unsigned char bytes[2] = {};
+    uint8_t bytes[2] = {};
     asset.Read(bytes, 2);
-    return uint16_t(bytes[0] | bytes[1] << 8);
+    return LoadLE16(bytes);
 }
 
 uint8_t ReadByte(Asset& asset)
@@ -172,14 +172,15 @@ int32_t ReadStream(Asset& asset, int32_t claimedSize, uint8_t*& stream)
 
 void WriteInt32(Asset& asset, int32_t value)
 {
-    const uint32_t v = uint32_t(value);
-    const unsigned char bytes[4] = {uint8_t(v), uint8_t(v >> 8), uint8_t(v >> 16), uint8_t(v >> 24)};
+    uint8_t bytes[4];
+    StoreLE32(bytes, uint32_t(value));
     asset.Write(bytes, 4);
 }
 
 void WriteUInt16(Asset& asset, uint16_t value)
 {
-    const unsigned char bytes[2] = {uint8_t(value), uint8_t(value >> 8)};
+    uint8_t bytes[2];
+    StoreLE16(bytes, value);
     asset.Write(bytes, 2);
 }
 

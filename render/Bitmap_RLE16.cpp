@@ -1,6 +1,7 @@
 #include "render/Bitmap_RLE16.h"
 
 #include "assets/Asset.h"
+#include "core/LittleEndian.h"
 #include "render/BitmapFile.h"
 #include "render/Rgb565.h"
 #include "render/RunWindow.h"
@@ -27,11 +28,6 @@ namespace {
 
 constexpr bool hostIsBigEndian = __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__;
 
-uint16_t ColorAt(const uint8_t* bytes)
-{
-    return uint16_t(bytes[0] | bytes[1] << 8);
-}
-
 // Calls visit(row, column, count, entries) for each row piece of each
 // record, in order. Stops at a record cut by the stream's end, a skip that
 // crosses more than one row end, or pixels that would pass the stored
@@ -47,8 +43,8 @@ int32_t WalkRecords(const uint8_t* stream, int32_t size, int entryBytes, int64_t
     int64_t row = 0;
     int64_t column = 0;
     while (size - position >= 4) {
-        const int64_t skip = ColorAt(stream + position);
-        const int64_t count = ColorAt(stream + position + 2);
+        const int64_t skip = LoadLE16(stream + position);
+        const int64_t count = LoadLE16(stream + position + 2);
         if (count * entryBytes > size - position - 4) {
             break;
         }
@@ -135,7 +131,7 @@ void Bitmap_RLE16::Blit(int, int, int, int, Bitmap* target, int x, int y, uint16
                     const uint8_t* colors = entries + 2 * (first - w.originX - column);
                     if (hostIsBigEndian) {
                         for (int64_t i = 0; i < last - first; ++i) {
-                            pixels[i] = ColorAt(colors + 2 * i);
+                            pixels[i] = LoadLE16(colors + 2 * i);
                         }
                     } else {
                         std::memcpy(pixels, colors, size_t(last - first) * 2);
@@ -155,7 +151,7 @@ void Bitmap_RLE16::Blit(int, int, int, int, Bitmap* target, int x, int y, uint16
                     uint16_t* pixels = w.color + (w.originY + row) * w.pitch;
                     const uint8_t* entry = entries + 3 * (first - w.originX - column);
                     for (int64_t tx = first; tx < last; ++tx, entry += 3) {
-                        pixels[tx] = Blend565(pixels[tx], ColorAt(entry), entry[2]);
+                        pixels[tx] = Blend565(pixels[tx], LoadLE16(entry), entry[2]);
                     }
                 });
 }
@@ -183,7 +179,7 @@ void Bitmap_RLE16::Decode(Bitmap* target, int x, int y)
             const uint8_t* entry = entries + entryBytes * (first - w.originX - column);
             for (int64_t tx = first; tx < last; ++tx, entry += entryBytes) {
                 if (w.color) {
-                    w.color[rowStart + tx] = ColorAt(entry);
+                    w.color[rowStart + tx] = LoadLE16(entry);
                 }
                 if (w.alpha) {
                     w.alpha[rowStart + tx] = translucent ? entry[2] : 255;

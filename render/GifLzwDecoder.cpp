@@ -1,4 +1,5 @@
 #include "render/GifLzwDecoder.h"
+#include "core/LittleEndian.h"
 
 #include <cstring>
 
@@ -11,11 +12,6 @@
 // previous string followed by that string's first character.
 
 namespace {
-
-uint32_t Load32(const uint8_t* p)
-{
-    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
-}
 
 // Copies n bytes from an earlier place of the output to a later one that
 // does not overlap it. Short strings, the most common, are moved as two
@@ -54,7 +50,7 @@ int64_t GifLzwDecoder::Decode(const uint8_t* data, int size, int minimumCodeSize
     int previousLength = 0;
 
     while (bit + codeSize <= bitCount) {
-        const int code = int(Load32(data + (bit >> 3)) >> (bit & 7)) & ((1 << codeSize) - 1);
+        const int code = int(LoadLE32(data + (bit >> 3)) >> (bit & 7)) & ((1 << codeSize) - 1);
         bit += codeSize;
         if (code == clear) {
             codeSize = minimumCodeSize + 1;

@@ -2,6 +2,7 @@
 
 #include "assets/Asset.h"
 #include "core/Diagnostics.h"
+#include "core/LittleEndian.h"
 #include "render/ImageFormat.h"
 
 #include <cstdlib>
@@ -42,7 +43,7 @@ bool Read16(Asset& asset, int& value)
     if (asset.Read(bytes, 2) != 2) {
         return false;
     }
-    value = bytes[0] | bytes[1] << 8;
+    value = LoadLE16(bytes);
     return true;
 }
 
@@ -179,7 +180,7 @@ bool GifReader::Read(Asset& asset)
                     break;
                 }
                 if (blockSize >= 4) {
-                    delay = control[1] | control[2] << 8;
+                    delay = LoadLE16(control + 1);
                     transparentIndex = (control[0] & 1) ? control[3] : -1;
                 }
             }

@@ -2,6 +2,7 @@
 
 #include "assets/Asset.h"
 #include "core/Diagnostics.h"
+#include "core/LittleEndian.h"
 
 #include <cstddef>
 #include <new>
@@ -154,7 +155,7 @@ uint32_t ImageFormat_TGA::TrueColor(const uint8_t* bytes, int bits, bool alpha)
     case 24: return 0xFF000000 | uint32_t(bytes[2]) << 16 | uint32_t(bytes[1]) << 8 | bytes[0];
     default: {
         // A RRRRR GGGGG BBBBB, low byte first; the attribute bit is not alpha here.
-        const uint32_t word = bytes[0] | uint32_t(bytes[1]) << 8;
+        const uint32_t word = LoadLE16(bytes);
         return 0xFF000000 | Widen5((word >> 10) & 31) << 16 | Widen5((word >> 5) & 31) << 8 |
             Widen5(word & 31);
     }
@@ -192,7 +193,7 @@ void ImageFormat_TGA::CopyPixels(uint32_t* block)
         for (int i = 0; i < w; ++i, in += bytesPerPixel) {
             uint32_t pixel;
             if (reader.IsColorMapped()) {
-                pixel = MapEntry(depth == 8 ? in[0] : in[0] | in[1] << 8, alpha);
+                pixel = MapEntry(depth == 8 ? in[0] : LoadLE16(in), alpha);
             } else if (reader.IsGreyscale()) {
                 const uint32_t a = (depth == 16 && alpha) ? in[1] : 0xFF;
                 pixel = a << 24 | uint32_t(in[0]) * 0x010101;

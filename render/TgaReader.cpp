@@ -1,5 +1,6 @@
 #include "render/TgaReader.h"
 
+#include "core/LittleEndian.h"
 #include "render/ImageFormat.h"
 
 #include <cstring>
@@ -28,16 +29,6 @@
 namespace {
 
 constexpr char Signature[] = "TRUEVISION-XFILE";
-
-int Read16(const uint8_t* p)
-{
-    return p[0] | (p[1] << 8);
-}
-
-uint32_t Read32(const uint8_t* p)
-{
-    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
-}
 
 bool DepthFitsType(int type, int depth)
 {
@@ -78,18 +69,18 @@ bool TgaReader::IsSignature(const uint8_t* sixteenBytes)
 
 uint32_t TgaReader::ExtensionAreaOffset(const uint8_t* footer)
 {
-    return Read32(footer);
+    return LoadLE32(footer);
 }
 
 bool TgaReader::ReadHeader(const uint8_t* header)
 {
     const int colorMapType = header[1];
     imageType = header[2];
-    colorMapOrigin = Read16(header + 3);
-    colorMapLength = Read16(header + 5);
+    colorMapOrigin = LoadLE16(header + 3);
+    colorMapLength = LoadLE16(header + 5);
     colorMapEntrySize = header[7];
-    width = Read16(header + 12);
-    height = Read16(header + 14);
+    width = LoadLE16(header + 12);
+    height = LoadLE16(header + 14);
     pixelDepth = header[16];
     descriptor = header[17];
 
