@@ -52,7 +52,7 @@ int ReadAttributesType(Asset& asset, const uint8_t* footer, int footerStart)
     uint8_t type[1];
     if (offset < uint32_t(TgaReader::HeaderSize) ||
         int64_t(offset) + TgaReader::ExtensionAreaSize > footerStart ||
-        !ReadAt(asset, int(offset), size, 2) || (size[0] | size[1] << 8) != TgaReader::ExtensionAreaSize ||
+        !ReadAt(asset, int(offset), size, 2) || LoadLE16(size) != TgaReader::ExtensionAreaSize ||
         !ReadAt(asset, int(offset) + TgaReader::ExtensionAreaSize - 1, type, 1)) {
         return -1;
     }
