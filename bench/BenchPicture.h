@@ -7,9 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "assets/Asset.h"
-#include "assets/StaticBuffer.h"
-#include "render/Bitmap.h"
+#include "tests/support/BitmapFiles.h"
+#include "tests/support/ByteWriter.h"
 
 // The picture every drawing benchmark uses, at the size of the game's back
 // buffer: soft-edged discs and a translucent band over a transparent
@@ -58,93 +57,35 @@ struct BenchPicture {
     uint16_t Color(size_t i) const { return palette[index[i]]; }
 };
 
-// Little-endian writer for building the bitmap files of the picture.
-class BenchFile {
-public:
-    BenchFile& Tag(const char* tag)
-    {
-        bytes.append(tag, 8);
-        return *this;
-    }
-    BenchFile& Int32(int32_t v)
-    {
-        for (int s = 0; s < 32; s += 8) {
-            bytes += char(uint8_t(uint32_t(v) >> s));
-        }
-        return *this;
-    }
-    BenchFile& UInt16(uint16_t v)
-    {
-        bytes += char(uint8_t(v));
-        bytes += char(uint8_t(v >> 8));
-        return *this;
-    }
-    BenchFile& Byte(uint8_t v)
-    {
-        bytes += char(v);
-        return *this;
-    }
-    BenchFile& Raw(const std::string& more)
-    {
-        bytes += more;
-        return *this;
-    }
-
-    // Loads the file into a bitmap of the given class.
-    template <class T>
-    std::unique_ptr<T> Load() const
-    {
-        StaticBuffer buffer;
-        buffer.size = int32_t(bytes.size());
-        buffer.data = reinterpret_cast<const uint8_t*>(bytes.data());
-        Asset asset(&buffer);
-        auto bitmap = std::make_unique<T>();
-        bitmap->Load(asset);
-        return bitmap;
-    }
-
-    std::string bytes;
-};
-
-inline BenchFile OpaqueFile(const BenchPicture& p)
+inline std::string OpaqueFile(const BenchPicture& p)
 {
-    BenchFile f;
-    f.Tag("QBB16BIT").Int32(0).Int32(0).Int32(p.width).Int32(p.height);
+    std::vector<uint16_t> colors;
+    for (size_t i = 0; i < p.index.size(); ++i) {
+        colors.push_back(p.Color(i));
+    }
+    return BitmapFiles::File("QBB16BIT", 0, 0, BitmapFiles::Opaque16(p.width, p.height, colors));
+}
+
+inline std::string CropFile(const BenchPicture& p)
+{
+    ByteWriter f;
+    f.Int32(p.width).Int32(p.height).Int32(0).Int32(0).Int32(p.width).Int32(p.height);
     for (size_t i = 0; i < p.index.size(); ++i) {
         f.UInt16(p.Color(i));
     }
-    return f;
+    f.Text(std::string(p.alpha.begin(), p.alpha.end()));
+    return BitmapFiles::File("QBB16BAC", 0, 0, f.bytes);
 }
 
-inline BenchFile CropFile(const BenchPicture& p)
+inline std::string AlphaFile(const BenchPicture& p)
 {
-    BenchFile f;
-    f.Tag("QBB16BAC")
-        .Int32(0)
-        .Int32(0)
-        .Int32(p.width)
-        .Int32(p.height)
-        .Int32(0)
-        .Int32(0)
-        .Int32(p.width)
-        .Int32(p.height);
-    for (size_t i = 0; i < p.index.size(); ++i) {
-        f.UInt16(p.Color(i));
-    }
-    f.Raw(std::string(p.alpha.begin(), p.alpha.end()));
-    return f;
-}
-
-inline BenchFile AlphaFile(const BenchPicture& p)
-{
-    BenchFile f;
-    f.Tag("QBBALPHA").Int32(0).Int32(0).Int32(p.width).Int32(p.height);
-    f.Raw(std::string(p.alpha.begin(), p.alpha.end()));
-    return f;
+    ByteWriter f;
+    f.Int32(p.width).Int32(p.height).Text(std::string(p.alpha.begin(), p.alpha.end()));
+    return BitmapFiles::File("QBBALPHA", 0, 0, f.bytes);
 }
 
 // Runs of one row: the longest stretches of equal kind, up to 127 pixels.
-inline BenchFile Rle8File(const BenchPicture& p)
+inline std::string Rle8File(const BenchPicture& p)
 {
     std::string opaque;
     std::string translucent;
@@ -199,23 +140,23 @@ inline BenchFile Rle8File(const BenchPicture& p)
             x += n;
         }
     }
-    BenchFile f;
-    f.Tag("QBBRLE8B").Int32(0).Int32(1).UInt16(p.width).UInt16(p.height).UInt16(p.width).UInt16(p.height);
+    ByteWriter f;
+    f.UInt16(p.width).UInt16(p.height).UInt16(p.width).UInt16(p.height);
     f.Byte(uint8_t(p.palette.size()));
     for (uint16_t c : p.palette) {
         f.UInt16(c);
     }
-    f.Byte(1).Int32(int32_t(opaque.size())).Raw(opaque).Int32(int32_t(translucent.size())).Raw(translucent);
+    f.Byte(1).Int32(int32_t(opaque.size())).Text(opaque).Int32(int32_t(translucent.size())).Text(translucent);
     f.UInt16(0).UInt16(0);
-    return f;
+    return BitmapFiles::File("QBBRLE8B", 0, 1, f.bytes);
 }
 
 // Records of skipped and literal pixels: opaque pixels in one stream,
 // partly covered ones in the other.
-inline BenchFile Rle16File(const BenchPicture& p)
+inline std::string Rle16File(const BenchPicture& p)
 {
     auto encode = [&](bool opaque) {
-        BenchFile s;
+        ByteWriter s;
         const size_t total = p.index.size();
         size_t at = 0;
         size_t skipFrom = 0;
@@ -250,9 +191,9 @@ inline BenchFile Rle16File(const BenchPicture& p)
     };
     const std::string opaque = encode(true);
     const std::string translucent = encode(false);
-    BenchFile f;
-    f.Tag("QBBRLE16").Int32(0).Int32(0).Int32(p.width).Int32(p.height).Int32(p.width).Int32(p.height);
-    f.Int32(int32_t(opaque.size())).Raw(opaque).Int32(int32_t(translucent.size())).Raw(translucent);
+    ByteWriter f;
+    f.Int32(p.width).Int32(p.height).Int32(p.width).Int32(p.height);
+    f.Int32(int32_t(opaque.size())).Text(opaque).Int32(int32_t(translucent.size())).Text(translucent);
     f.Int32(0).Int32(0);
-    return f;
+    return BitmapFiles::File("QBBRLE16", 0, 0, f.bytes);
 }

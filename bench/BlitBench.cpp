@@ -27,11 +27,12 @@ constexpr int64_t Pixels = int64_t(W) * H;
 
 struct Scene {
     BenchPicture picture;
-    std::unique_ptr<Bitmap_16bit> opaque = OpaqueFile(picture).Load<Bitmap_16bit>();
-    std::unique_ptr<Bitmap_16bitAlphaCrop> crop = CropFile(picture).Load<Bitmap_16bitAlphaCrop>();
-    std::unique_ptr<Bitmap_Alpha> mask = AlphaFile(picture).Load<Bitmap_Alpha>();
-    std::unique_ptr<Bitmap_RLE8> rle8 = Rle8File(picture).Load<Bitmap_RLE8>();
-    std::unique_ptr<Bitmap_RLE16> rle16 = Rle16File(picture).Load<Bitmap_RLE16>();
+    std::unique_ptr<Bitmap_16bit> opaque = BitmapFiles::Loaded<Bitmap_16bit>(OpaqueFile(picture));
+    std::unique_ptr<Bitmap_16bitAlphaCrop> crop =
+        BitmapFiles::Loaded<Bitmap_16bitAlphaCrop>(CropFile(picture));
+    std::unique_ptr<Bitmap_Alpha> mask = BitmapFiles::Loaded<Bitmap_Alpha>(AlphaFile(picture));
+    std::unique_ptr<Bitmap_RLE8> rle8 = BitmapFiles::Loaded<Bitmap_RLE8>(Rle8File(picture));
+    std::unique_ptr<Bitmap_RLE16> rle16 = BitmapFiles::Loaded<Bitmap_RLE16>(Rle16File(picture));
     Bitmap_16bit target{W, H};
 
     // pixman's view of the same picture: premultiplied a8r8g8b8 over r5g6b5.

@@ -12,6 +12,7 @@
 #include "render/Rgb565.h"
 #include "render/Sprite.h"
 #include "render/SpriteSystem.h"
+#include "tests/support/BitmapFiles.h"
 #include "tests/support/ByteWriter.h"
 
 #include <benchmark/benchmark.h>
@@ -46,7 +47,6 @@ std::string DiscFile(int variant)
         }
     }
     ByteWriter file;
-    file.Text("QBB16BAC").Int32(0).Int32(1);
     file.Int32(kSize).Int32(kSize).Int32(0).Int32(0).Int32(kSize).Int32(kSize);
     for (uint16_t c : colors) {
         file.UInt16(c);
@@ -54,7 +54,7 @@ std::string DiscFile(int variant)
     for (uint8_t a : alphas) {
         file.Byte(a);
     }
-    return file.bytes;
+    return BitmapFiles::File("QBB16BAC", 0, 1, file.bytes);
 }
 
 struct SpriteFrame {

@@ -2,6 +2,7 @@
 #include "render/Bitmap_16bitAlpha.h"
 #include "render/Bitmap_Alpha.h"
 #include "render/Rgb565.h"
+#include "tests/support/BitmapFiles.h"
 #include "tests/support/ByteWriter.h"
 #include "tests/support/MemoryAsset.h"
 #include "tests/support/PlaneBitmap.h"
@@ -13,17 +14,8 @@ namespace {
 TEST(AlphaBitmaps, AlphaOnlyBitmapPaintsTheDrawingColour)
 {
     Bitmap_Alpha mask;
-    MemoryAsset file(ByteWriter()
-                         .Text("QBBALPHA")
-                         .Int32(0)
-                         .Int32(0)
-                         .Int32(4)
-                         .Int32(1)
-                         .Byte(255)
-                         .Byte(253)
-                         .Byte(2)
-                         .Byte(128)
-                         .bytes);
+    MemoryAsset file(BitmapFiles::File(
+        "QBBALPHA", 0, 0, ByteWriter().Int32(4).Int32(1).Byte(255).Byte(253).Byte(2).Byte(128).bytes));
     mask.Load(file.Get());
     PlaneBitmap target(4, 1, true, false);
     target.colors.assign(4, 0x001F);
@@ -36,19 +28,19 @@ TEST(AlphaBitmaps, AlphaOnlyBitmapPaintsTheDrawingColour)
 TEST(AlphaBitmaps, BlendingRaisesTheTargetAlpha)
 {
     Bitmap_16bitAlpha source;
-    MemoryAsset file(ByteWriter()
-                         .Text("QBB16BAL")
-                         .Int32(0)
-                         .Int32(0)
-                         .Int32(3)
-                         .Int32(1)
-                         .UInt16(0xFFFF)
-                         .UInt16(0xFFFF)
-                         .UInt16(0xFFFF)
-                         .Byte(100)
-                         .Byte(200)
-                         .Byte(255)
-                         .bytes);
+    MemoryAsset file(BitmapFiles::File("QBB16BAL",
+                                       0,
+                                       0,
+                                       ByteWriter()
+                                           .Int32(3)
+                                           .Int32(1)
+                                           .UInt16(0xFFFF)
+                                           .UInt16(0xFFFF)
+                                           .UInt16(0xFFFF)
+                                           .Byte(100)
+                                           .Byte(200)
+                                           .Byte(255)
+                                           .bytes));
     source.Load(file.Get());
     PlaneBitmap target(3, 1, true, true);
     target.alphas = {150, 150, 150};

@@ -11,28 +11,19 @@
 #include "assets/Asset.h"
 #include "assets/Filename.h"
 #include "platform/Platform.h"
-#include "platform/posix/Platform_Posix_FileSystem.h"
 #include "tests/support/ArchiveBytes.h"
-#include "tests/support/RecordingOS.h"
-#include "tests/support/TempDirectory.h"
+#include "tests/support/OnDiskFixture.h"
 
 namespace {
 
 using Lines = std::vector<std::string>;
 
-class ArchiveManagerTest : public ::testing::Test {
+class ArchiveManagerTest : public OnDiskFixture {
 protected:
-    void SetUp() override
-    {
-        os = new RecordingOS;
-        Platform::SetPlatform_OS(os);
-        Platform::SetPlatform_FileSystem(new Platform_Posix_FileSystem);
-        dir.EnterAsWorkingDirectory();
-    }
     void TearDown() override
     {
         manager.reset();
-        Platform::Shutdown();
+        OnDiskFixture::TearDown();
     }
 
     void MakeManager() { manager = std::make_unique<ArchiveManager>(); }
@@ -53,8 +44,6 @@ protected:
         return ReadAll(asset);
     }
 
-    RecordingOS* os = nullptr;
-    TempDirectory dir;
     std::unique_ptr<ArchiveManager> manager;
 };
 

@@ -11,10 +11,8 @@
 #include "assets/StaticBuffer.h"
 #include "core/DynamicBuffer.h"
 #include "platform/Platform.h"
-#include "platform/posix/Platform_Posix_FileSystem.h"
 #include "tests/support/ArchiveBytes.h"
-#include "tests/support/RecordingOS.h"
-#include "tests/support/TempDirectory.h"
+#include "tests/support/OnDiskFixture.h"
 
 namespace {
 
@@ -29,19 +27,12 @@ std::string Hundred()
     return bytes;
 }
 
-class AssetTest : public ::testing::Test {
+class AssetTest : public OnDiskFixture {
 protected:
-    void SetUp() override
-    {
-        os = new RecordingOS;
-        Platform::SetPlatform_OS(os);
-        Platform::SetPlatform_FileSystem(new Platform_Posix_FileSystem);
-        dir.EnterAsWorkingDirectory();
-    }
     void TearDown() override
     {
         manager.reset();
-        Platform::Shutdown();
+        OnDiskFixture::TearDown();
     }
 
     Lines TakeLines()
@@ -51,8 +42,6 @@ protected:
         return lines;
     }
 
-    RecordingOS* os = nullptr;
-    TempDirectory dir;
     std::unique_ptr<ArchiveManager> manager;
 };
 

@@ -1,16 +1,15 @@
 #include "core/DynamicBuffer.h"
 #include "platform/Platform.h"
-#include "platform/posix/Platform_Posix_FileSystem.h"
 #include "render/BitmapStrip.h"
 #include "render/Bitmap_16bit.h"
 #include "render/Bitmap_16bitAlpha.h"
 #include "render/Bitmap_16bitAlphaCrop.h"
 #include "render/Bitmap_Alpha.h"
 #include "render/Rgb565.h"
+#include "tests/support/BitmapFiles.h"
 #include "tests/support/ByteWriter.h"
 #include "tests/support/MemoryAsset.h"
-#include "tests/support/RecordingOS.h"
-#include "tests/support/TempDirectory.h"
+#include "tests/support/OnDiskFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -19,6 +18,8 @@
 #include <string>
 
 namespace {
+
+using BitmapFiles::File;
 
 std::string Saved(Bitmap& bitmap)
 {
@@ -51,7 +52,7 @@ struct Frames {
 // A 3 x 2 picture in each class's section layout.
 std::string Section16bit()
 {
-    return ByteWriter().Int32(3).Int32(2).UInt16(1).UInt16(2).UInt16(3).UInt16(4).UInt16(5).UInt16(6).bytes;
+    return BitmapFiles::Opaque16(3, 2, {1, 2, 3, 4, 5, 6});
 }
 std::string SectionAlpha()
 {
@@ -75,11 +76,6 @@ std::string SectionCrop()
         .UInt16(0x07E0)
         .Text("\x80\xFF")
         .bytes;
-}
-
-std::string File(const std::string& tag, int32_t version, int32_t count, const std::string& frames)
-{
-    return ByteWriter().Text(tag).Int32(version).Int32(count).bytes + frames;
 }
 
 struct ClassCase {
@@ -356,17 +352,7 @@ TEST(BitmapFile, AHostileFrameCountStopsWhenTheFileIsUsedUp)
     EXPECT_EQ(frames.Count(), 2);
 }
 
-class BitmapFileOnDisk : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        Platform::SetPlatform_OS(new RecordingOS);
-        Platform::SetPlatform_FileSystem(new Platform_Posix_FileSystem);
-    }
-    void TearDown() override { Platform::Shutdown(); }
-
-    TempDirectory dir;
-};
+using BitmapFileOnDisk = OnDiskFixture;
 
 TEST_F(BitmapFileOnDisk, SaveThenLoadThroughARealFile)
 {

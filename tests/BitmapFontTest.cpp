@@ -8,15 +8,14 @@
 
 #include "assets/ResourceManager.h"
 #include "platform/Platform.h"
-#include "platform/posix/Platform_Posix_FileSystem.h"
 #include "render/Bitmap_16bit.h"
 #include "render/ImageDecoders.h"
 #include "render/TextLayoutModifier.h"
 #include "render/cBitmapFont.h"
+#include "tests/support/BitmapFiles.h"
 #include "tests/support/ByteWriter.h"
 #include "tests/support/ImageFiles.h"
-#include "tests/support/RecordingOS.h"
-#include "tests/support/TempDirectory.h"
+#include "tests/support/OnDiskFixture.h"
 
 namespace {
 
@@ -60,15 +59,15 @@ public:
 
     std::string File() const
     {
-        ByteWriter file;
-        file.Text("QBB16BAL").Int32(0).Int32(1).Int32(width).Int32(height);
+        ByteWriter section;
+        section.Int32(width).Int32(height);
         for (uint16_t c : colors) {
-            file.UInt16(c);
+            section.UInt16(c);
         }
         for (uint8_t a : alphas) {
-            file.Byte(a);
+            section.Byte(a);
         }
-        return file.bytes;
+        return BitmapFiles::File("QBB16BAL", 0, 1, section.bytes);
     }
 
 private:
@@ -100,17 +99,13 @@ Sheet SmallSheet()
     return sheet;
 }
 
-class BitmapFontTest : public ::testing::Test {
+class BitmapFontTest : public OnDiskFixture {
 protected:
     void SetUp() override
     {
-        os = new RecordingOS;
-        Platform::SetPlatform_OS(os);
-        Platform::SetPlatform_FileSystem(new Platform_Posix_FileSystem);
-        dir.EnterAsWorkingDirectory();
+        OnDiskFixture::SetUp();
         RegisterImageDecoders();
     }
-    void TearDown() override { Platform::Shutdown(); }
 
     cBitmapFont* MakeFont(const Sheet& sheet, int layers = 1)
     {
@@ -119,8 +114,6 @@ protected:
             "Fonts/Small.qbb", kCellWidth, kCellHeight, kLetterSpacing, kSpaceWidth, kLineHeight, layers);
     }
 
-    RecordingOS* os = nullptr;
-    TempDirectory dir;
     ResourceManager resources;
 };
 

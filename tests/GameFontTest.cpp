@@ -2,40 +2,32 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 #include "assets/ResourceManager.h"
 #include "platform/Platform.h"
-#include "platform/posix/Platform_Posix_FileSystem.h"
 #include "render/Bitmap_16bit.h"
 #include "render/ImageDecoders.h"
 #include "render/cBitmapFont.h"
 #include "tests/support/ImageFiles.h"
-#include "tests/support/RecordingOS.h"
-#include "tests/support/TempDirectory.h"
+#include "tests/support/OnDiskFixture.h"
 
 namespace {
 
 // The game's font as the game makes it, from a copy of data/Fonts/Font.png.
-class GameFontTest : public ::testing::Test {
+class GameFontTest : public OnDiskFixture {
 protected:
     void SetUp() override
     {
-        Platform::SetPlatform_OS(new RecordingOS);
-        Platform::SetPlatform_FileSystem(new Platform_Posix_FileSystem);
-        std::ifstream in(std::string(QUIBB_GAME_DATA_DIR) + "/Fonts/Font.png", std::ios::binary);
-        dir.WriteFile("Fonts/Font.png",
-                      std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
-        dir.EnterAsWorkingDirectory();
+        OnDiskFixture::SetUp();
+        dir.WriteFile("Fonts/Font.png", ImageFiles::ReadGameData("Fonts/Font.png"));
         RegisterImageDecoders();
         font = new cBitmapFont("Fonts/Font.png", 48, 56, 2, 20, 60, 1);
     }
     void TearDown() override
     {
         delete font;
-        Platform::Shutdown();
+        OnDiskFixture::TearDown();
     }
 
     // The width the glyphs of a line cover, laid out as the game lays it out.
@@ -55,7 +47,6 @@ protected:
         return right - left;
     }
 
-    TempDirectory dir;
     ResourceManager resources;
     cBitmapFont* font = nullptr;
 };

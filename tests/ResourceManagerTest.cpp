@@ -8,8 +8,9 @@
 #include "render/Bitmap.h"
 #include "render/Bitmap_16bit.h"
 #include "render/ImageDecoders.h"
-#include "tests/support/ByteWriter.h"
+#include "tests/support/BitmapFiles.h"
 #include "tests/support/ImageFiles.h"
+#include "tests/support/OnDiskFixture.h"
 #include "tests/support/RecordingOS.h"
 #include "tests/support/TempDirectory.h"
 
@@ -18,12 +19,11 @@ namespace {
 // An engine bitmap file of opaque 1 x 1 frames, one per colour.
 std::string OpaqueFrames(std::initializer_list<uint16_t> colors)
 {
-    ByteWriter file;
-    file.Text("QBB16BIT").Int32(0).Int32(int32_t(colors.size()));
+    std::string frames;
     for (uint16_t color : colors) {
-        file.Int32(1).Int32(1).UInt16(color);
+        frames += BitmapFiles::Opaque16(1, 1, {color});
     }
-    return file.bytes;
+    return BitmapFiles::File("QBB16BIT", 0, int32_t(colors.size()), frames);
 }
 
 uint16_t FirstPixel(const BitmapStripRef& handle)
@@ -31,25 +31,19 @@ uint16_t FirstPixel(const BitmapStripRef& handle)
     return handle.GetCel(0)->GetPixelColor(0, 0, Transformation_None);
 }
 
-class ResourceManagerTest : public ::testing::Test {
+class ResourceManagerTest : public OnDiskFixture {
 protected:
     void SetUp() override
     {
-        os = new RecordingOS;
-        Platform::SetPlatform_OS(os);
-        Platform::SetPlatform_FileSystem(new Platform_Posix_FileSystem);
-        dir.EnterAsWorkingDirectory();
+        OnDiskFixture::SetUp();
         dir.WriteFile("Texture/Red.qbb", OpaqueFrames({0xF800}));
         dir.WriteFile("Texture/Green.qbb", OpaqueFrames({0x07E0}));
         dir.WriteFile("Texture/Option.png", ImageFiles::Read("png/rgba8.png"));
         RegisterImageDecoders();
     }
-    void TearDown() override { Platform::Shutdown(); }
 
     int Count(const BitmapStripRef& handle) { return manager.GetRefCount(handle.GetStrip()); }
 
-    RecordingOS* os = nullptr;
-    TempDirectory dir;
     ResourceManager manager;
 };
 

@@ -3,6 +3,7 @@
 #include "render/Bitmap_RLE16.h"
 #include "render/Bitmap_RLE8.h"
 #include "render/Rgb565.h"
+#include "tests/support/BitmapFiles.h"
 #include "tests/support/ByteWriter.h"
 #include "tests/support/MemoryAsset.h"
 #include "tests/support/PlaneBitmap.h"
@@ -41,10 +42,7 @@ struct Rle8 {
         w.Int32(int32_t(translucent.size())).Text(Str(translucent)).UInt16(hOffset).UInt16(vOffset);
         return w.bytes;
     }
-    std::string File(int32_t count = 1) const
-    {
-        return ByteWriter().Text("QBBRLE8B").Int32(0).Int32(count).bytes + Section();
-    }
+    std::string File(int32_t count = 1) const { return BitmapFiles::File("QBBRLE8B", 0, count, Section()); }
 };
 
 std::vector<uint16_t> Palette(int count)
@@ -353,7 +351,7 @@ struct Rle16 {
             .Int32(vOffset)
             .bytes;
     }
-    std::string File() const { return ByteWriter().Text("QBBRLE16").Int32(0).Int32(0).bytes + Section(); }
+    std::string File() const { return BitmapFiles::File("QBBRLE16", 0, 0, Section()); }
 };
 
 void Record(Bytes& out, uint16_t skip, const std::vector<uint16_t>& colors, const Bytes& alphas = {})
@@ -514,19 +512,19 @@ TEST(RunLength16, HostileSizesGiveAnEmptyPicture)
     EXPECT_EQ(large.GetPixelAlpha(5, 70000, 0), 0);
     // A stream size far beyond the file reads only what is there.
     Bitmap_RLE16 bitmap;
-    MemoryAsset asset(ByteWriter()
-                          .Text("QBBRLE16")
-                          .Int32(0)
-                          .Int32(0)
-                          .Int32(2)
-                          .Int32(2)
-                          .Int32(2)
-                          .Int32(2)
-                          .Int32(0x7FFFFFFF)
-                          .UInt16(0)
-                          .UInt16(1)
-                          .UInt16(0xABCD)
-                          .bytes);
+    MemoryAsset asset(BitmapFiles::File("QBBRLE16",
+                                        0,
+                                        0,
+                                        ByteWriter()
+                                            .Int32(2)
+                                            .Int32(2)
+                                            .Int32(2)
+                                            .Int32(2)
+                                            .Int32(0x7FFFFFFF)
+                                            .UInt16(0)
+                                            .UInt16(1)
+                                            .UInt16(0xABCD)
+                                            .bytes));
     bitmap.Load(asset.Get());
     PlaneBitmap target(2, 2, true, false);
     bitmap.Blit(&target, 0, 0, 0xFFFF, 255, 0);

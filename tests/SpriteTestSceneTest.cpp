@@ -9,26 +9,22 @@
 #include "assets/ResourceManager.h"
 #include "game/cSpriteTestScene.h"
 #include "platform/Platform.h"
-#include "platform/posix/Platform_Posix_FileSystem.h"
 #include "render/ImageDecoders.h"
 #include "render/SpriteSystem.h"
 #include "tests/support/ImageFiles.h"
-#include "tests/support/RecordingOS.h"
-#include "tests/support/TempDirectory.h"
+#include "tests/support/OnDiskFixture.h"
 
 namespace {
 
-class SpriteTestSceneTest : public ::testing::Test {
+class SpriteTestSceneTest : public OnDiskFixture {
 protected:
     void SetUp() override
     {
-        Platform::SetPlatform_OS(new RecordingOS);
-        Platform::SetPlatform_FileSystem(new Platform_Posix_FileSystem);
+        OnDiskFixture::SetUp();
         RegisterImageDecoders();
         for (const char* file : {"Texture/TestDisc.png", "Texture/TestSpinner.gif", "Fonts/Font.png"}) {
             dir.WriteFile(file, ImageFiles::ReadGameData(file));
         }
-        dir.EnterAsWorkingDirectory();
         spriteSystem = std::make_unique<SpriteSystem>();
         controllers = std::make_unique<SpriteControllerManager>();
         resources = std::make_unique<ResourceManager>();
@@ -38,7 +34,7 @@ protected:
         resources.reset();
         controllers.reset();
         spriteSystem.reset();
-        Platform::Shutdown();
+        OnDiskFixture::TearDown();
     }
 
     // The references the manager counts on the file's strip, this look
@@ -52,7 +48,6 @@ protected:
         return count;
     }
 
-    TempDirectory dir;
     std::unique_ptr<SpriteSystem> spriteSystem;
     std::unique_ptr<SpriteControllerManager> controllers;
     std::unique_ptr<ResourceManager> resources;

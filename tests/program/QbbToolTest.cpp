@@ -15,6 +15,7 @@
 
 #include <png.h>
 
+#include "tests/support/BitmapFiles.h"
 #include "tests/support/ByteWriter.h"
 #include "tests/support/ImageFiles.h"
 #include "tests/support/TempDirectory.h"
@@ -105,18 +106,10 @@ protected:
 // Frame files in each class's layout.
 std::string File(const char* tag, int32_t frames, const std::string& sections)
 {
-    return ByteWriter().Text(tag).Int32(0).Int32(frames).bytes + sections;
+    return BitmapFiles::File(tag, 0, frames, sections);
 }
 
-std::string Opaque16(int32_t width, int32_t height, std::initializer_list<uint16_t> colors)
-{
-    ByteWriter section;
-    section.Int32(width).Int32(height);
-    for (uint16_t color : colors) {
-        section.UInt16(color);
-    }
-    return section.bytes;
-}
+using BitmapFiles::Opaque16;
 
 // 4 x 1 logical, 3 x 1 stored from column 1, palette red, green, blue.
 // Opaque: red, no pixel (index 255), green; translucent: blue at 128 over
