@@ -1,6 +1,7 @@
 #include "render/BlitKernels.h"
 #include "render/Rgb565.h"
 #include "render/Transformation.h"
+#include "tests/support/ReferenceDrawing.h"
 
 #include <gtest/gtest.h>
 
@@ -10,28 +11,9 @@
 
 namespace {
 
-// The blend written out per channel, the way the arithmetic is defined.
-uint16_t ReferenceBlend(uint16_t d, uint16_t s, int a)
-{
-    if (a <= 2) {
-        return d;
-    }
-    if (a >= 253) {
-        return s;
-    }
-    const int r = ((d >> 11) * (255 - a) + (s >> 11) * a) >> 8;
-    const int g = (((d >> 5) & 63) * (255 - a) + ((s >> 5) & 63) * a) >> 8;
-    const int b = ((d & 31) * (255 - a) + (s & 31) * a) >> 8;
-    return uint16_t(r << 11 | g << 5 | b);
-}
-
-uint16_t ReferenceModulate(uint16_t s, uint16_t c)
-{
-    const int r = (s >> 11) * (c >> 11) / 32;
-    const int g = ((s >> 5) & 63) * ((c >> 5) & 63) / 64;
-    const int b = (s & 31) * (c & 31) / 32;
-    return uint16_t(r << 11 | g << 5 | b);
-}
+// The arithmetic written out per channel, the way it is defined.
+constexpr auto ReferenceBlend = ReferenceDrawing::Blend;
+constexpr auto ReferenceModulate = ReferenceDrawing::Modulate;
 
 TEST(PixelArithmetic, BlendCases)
 {
