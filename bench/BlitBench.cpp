@@ -21,9 +21,9 @@
 
 namespace {
 
-constexpr int W = BenchPicture::width;
-constexpr int H = BenchPicture::height;
-constexpr int64_t Pixels = int64_t(W) * H;
+constexpr int kWidth = BenchPicture::width;
+constexpr int kHeight = BenchPicture::height;
+constexpr int64_t kPixels = int64_t(kWidth) * kHeight;
 
 struct Scene {
     BenchPicture picture;
@@ -33,11 +33,11 @@ struct Scene {
     std::unique_ptr<Bitmap_Alpha> mask = BitmapFiles::Loaded<Bitmap_Alpha>(AlphaFile(picture));
     std::unique_ptr<Bitmap_RLE8> rle8 = BitmapFiles::Loaded<Bitmap_RLE8>(Rle8File(picture));
     std::unique_ptr<Bitmap_RLE16> rle16 = BitmapFiles::Loaded<Bitmap_RLE16>(Rle16File(picture));
-    Bitmap_16bit target{W, H};
+    Bitmap_16bit target{kWidth, kHeight};
 
     // pixman's view of the same picture: premultiplied a8r8g8b8 over r5g6b5.
-    std::vector<uint32_t> argb = std::vector<uint32_t>(size_t(Pixels));
-    std::vector<uint16_t> pixmanTarget = std::vector<uint16_t>(size_t(Pixels));
+    std::vector<uint32_t> argb = std::vector<uint32_t>(size_t(kPixels));
+    std::vector<uint16_t> pixmanTarget = std::vector<uint16_t>(size_t(kPixels));
     pixman_image_t* pixmanSource = nullptr;
     pixman_image_t* pixmanOpaque = nullptr;
     pixman_image_t* pixmanDestination = nullptr;
@@ -52,11 +52,11 @@ struct Scene {
             const uint32_t b = WidenBlue565(c) * a / 255;
             argb[i] = a << 24 | r << 16 | g << 8 | b;
         }
-        pixmanSource = pixman_image_create_bits(PIXMAN_a8r8g8b8, W, H, argb.data(), W * 4);
+        pixmanSource = pixman_image_create_bits(PIXMAN_a8r8g8b8, kWidth, kHeight, argb.data(), kWidth * 4);
         pixmanOpaque = pixman_image_create_bits(
-            PIXMAN_r5g6b5, W, H, reinterpret_cast<uint32_t*>(opaque->GetColorData()), W * 2);
+            PIXMAN_r5g6b5, kWidth, kHeight, reinterpret_cast<uint32_t*>(opaque->GetColorData()), kWidth * 2);
         pixmanDestination = pixman_image_create_bits(
-            PIXMAN_r5g6b5, W, H, reinterpret_cast<uint32_t*>(pixmanTarget.data()), W * 2);
+            PIXMAN_r5g6b5, kWidth, kHeight, reinterpret_cast<uint32_t*>(pixmanTarget.data()), kWidth * 2);
         CheckSamePicture();
     }
 
@@ -75,7 +75,7 @@ struct Scene {
         for (Bitmap* bitmap : std::initializer_list<Bitmap*>{crop.get(), rle8.get(), rle16.get()}) {
             target.Fill(0x4208, 255);
             bitmap->Blit(&target, 0, 0, 0xFFFF, 255, Transformation_None);
-            std::vector<uint16_t> drawn(target.GetColorData(), target.GetColorData() + Pixels);
+            std::vector<uint16_t> drawn(target.GetColorData(), target.GetColorData() + kPixels);
             if (expected.empty()) {
                 expected = drawn;
             } else if (drawn != expected) {
@@ -94,8 +94,8 @@ Scene& TheScene()
 
 void Finish(benchmark::State& state, const char* peer)
 {
-    state.SetItemsProcessed(state.iterations() * Pixels);
-    state.SetBytesProcessed(state.iterations() * Pixels * 2);
+    state.SetItemsProcessed(state.iterations() * kPixels);
+    state.SetBytesProcessed(state.iterations() * kPixels * 2);
     state.SetLabel(peer ? std::string("frame peer=") + peer : std::string("frame"));
 }
 
@@ -103,7 +103,7 @@ void Memcpy(benchmark::State& state)
 {
     Scene& s = TheScene();
     for (auto _ : state) {
-        std::memcpy(s.target.GetColorData(), s.opaque->GetColorData(), size_t(Pixels) * 2);
+        std::memcpy(s.target.GetColorData(), s.opaque->GetColorData(), size_t(kPixels) * 2);
         benchmark::ClobberMemory();
     }
     Finish(state, nullptr);
@@ -113,7 +113,7 @@ void Memset(benchmark::State& state)
 {
     Scene& s = TheScene();
     for (auto _ : state) {
-        std::memset(s.target.GetColorData(), 0x5A, size_t(Pixels) * 2);
+        std::memset(s.target.GetColorData(), 0x5A, size_t(kPixels) * 2);
         benchmark::ClobberMemory();
     }
     Finish(state, nullptr);
@@ -124,7 +124,7 @@ void PixmanCopy(benchmark::State& state)
     Scene& s = TheScene();
     for (auto _ : state) {
         pixman_image_composite32(
-            PIXMAN_OP_SRC, s.pixmanOpaque, nullptr, s.pixmanDestination, 0, 0, 0, 0, 0, 0, W, H);
+            PIXMAN_OP_SRC, s.pixmanOpaque, nullptr, s.pixmanDestination, 0, 0, 0, 0, 0, 0, kWidth, kHeight);
         benchmark::ClobberMemory();
     }
     Finish(state, nullptr);
@@ -135,7 +135,7 @@ void PixmanOver(benchmark::State& state)
     Scene& s = TheScene();
     for (auto _ : state) {
         pixman_image_composite32(
-            PIXMAN_OP_OVER, s.pixmanSource, nullptr, s.pixmanDestination, 0, 0, 0, 0, 0, 0, W, H);
+            PIXMAN_OP_OVER, s.pixmanSource, nullptr, s.pixmanDestination, 0, 0, 0, 0, 0, 0, kWidth, kHeight);
         benchmark::ClobberMemory();
     }
     Finish(state, nullptr);
@@ -247,7 +247,7 @@ BENCHMARK(RunLength16);
 [[gnu::noinline]] void CountedPixmanOver(Scene& s)
 {
     pixman_image_composite32(
-        PIXMAN_OP_OVER, s.pixmanSource, nullptr, s.pixmanDestination, 0, 0, 0, 0, 0, 0, W, H);
+        PIXMAN_OP_OVER, s.pixmanSource, nullptr, s.pixmanDestination, 0, 0, 0, 0, 0, 0, kWidth, kHeight);
 }
 
 void CountBlendOnce()
@@ -255,5 +255,5 @@ void CountBlendOnce()
     Scene& s = TheScene();
     CountedAlphaBlend(s);
     CountedPixmanOver(s);
-    std::printf("pixels %lld\n", static_cast<long long>(Pixels));
+    std::printf("pixels %lld\n", static_cast<long long>(kPixels));
 }

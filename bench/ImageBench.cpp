@@ -32,10 +32,10 @@
 
 namespace {
 
-constexpr int W = BenchPicture::width;
-constexpr int H = BenchPicture::height;
-constexpr int GifFrames = 6;
-constexpr int Transparent = 255;
+constexpr int kWidth = BenchPicture::width;
+constexpr int kHeight = BenchPicture::height;
+constexpr int kGifFrames = 6;
+constexpr int kTransparent = 255;
 
 struct MemoryReader {
     const std::string* bytes;
@@ -45,8 +45,8 @@ struct MemoryReader {
 // The picture as 8-bit RGBA, colours widened from RGB565.
 std::vector<uint8_t> PictureRgba(const BenchPicture& picture)
 {
-    std::vector<uint8_t> rgba(size_t(W) * H * 4);
-    for (size_t i = 0; i < size_t(W) * H; ++i) {
+    std::vector<uint8_t> rgba(size_t(kWidth) * kHeight * 4);
+    for (size_t i = 0; i < size_t(kWidth) * kHeight; ++i) {
         const uint16_t c = picture.Color(i);
         rgba[i * 4] = uint8_t(WidenRed565(c));
         rgba[i * 4 + 1] = uint8_t(WidenGreen565(c));
@@ -71,16 +71,16 @@ std::string EncodePng(const BenchPicture& picture)
         nullptr);
     png_set_IHDR(png,
                  info,
-                 W,
-                 H,
+                 kWidth,
+                 kHeight,
                  8,
                  PNG_COLOR_TYPE_RGB_ALPHA,
                  PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT,
                  PNG_FILTER_TYPE_DEFAULT);
-    std::vector<png_bytep> rows(H);
-    for (int y = 0; y < H; ++y) {
-        rows[size_t(y)] = rgba.data() + size_t(y) * W * 4;
+    std::vector<png_bytep> rows(kHeight);
+    for (int y = 0; y < kHeight; ++y) {
+        rows[size_t(y)] = rgba.data() + size_t(y) * kWidth * 4;
     }
     png_set_rows(png, info, rows.data());
     png_write_png(png, info, PNG_TRANSFORM_IDENTITY, nullptr);
@@ -107,21 +107,21 @@ std::string EncodeGif(const BenchPicture& picture)
         const uint16_t c = i < 200 ? picture.palette[size_t(i)] : 0;
         colors->Colors[i] = {uint8_t((c >> 11) << 3), uint8_t(((c >> 5) & 63) << 2), uint8_t((c & 31) << 3)};
     }
-    EGifPutScreenDesc(gif, W, H, 8, 0, colors);
-    std::vector<GifPixelType> row(W);
-    for (int f = 0; f < GifFrames; ++f) {
-        GraphicsControlBlock control = {DISPOSAL_UNSPECIFIED, false, 5, Transparent};
+    EGifPutScreenDesc(gif, kWidth, kHeight, 8, 0, colors);
+    std::vector<GifPixelType> row(kWidth);
+    for (int f = 0; f < kGifFrames; ++f) {
+        GraphicsControlBlock control = {DISPOSAL_UNSPECIFIED, false, 5, kTransparent};
         GifByteType extension[4];
         EGifGCBToExtension(&control, extension);
         EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, 4, extension);
-        EGifPutImageDesc(gif, 0, 0, W, H, false, nullptr);
-        for (int y = 0; y < H; ++y) {
-            for (int x = 0; x < W; ++x) {
-                const size_t i = size_t(y) * W + size_t(x);
+        EGifPutImageDesc(gif, 0, 0, kWidth, kHeight, false, nullptr);
+        for (int y = 0; y < kHeight; ++y) {
+            for (int x = 0; x < kWidth; ++x) {
+                const size_t i = size_t(y) * kWidth + size_t(x);
                 row[size_t(x)] =
-                    picture.alpha[i] < 128 ? Transparent : GifPixelType((picture.index[i] + f * 3) % 200);
+                    picture.alpha[i] < 128 ? kTransparent : GifPixelType((picture.index[i] + f * 3) % 200);
             }
-            EGifPutLine(gif, row.data(), W);
+            EGifPutLine(gif, row.data(), kWidth);
         }
     }
     EGifCloseFile(gif, &error);
@@ -213,7 +213,7 @@ void GifDecode(benchmark::State& state)
     std::vector<uint32_t> theirs;
     DecodeGifOurs(ours);
     DecodeGifGiflib(theirs);
-    if (ours != theirs || ours.size() != size_t(W) * H * GifFrames) {
+    if (ours != theirs || ours.size() != size_t(kWidth) * kHeight * kGifFrames) {
         std::fprintf(stderr, "our GIF decoder and giflib decode different pictures\n");
         std::abort();
     }
@@ -221,7 +221,7 @@ void GifDecode(benchmark::State& state)
         DecodeGifOurs(ours);
         benchmark::DoNotOptimize(ours.data());
     }
-    state.SetItemsProcessed(state.iterations() * int64_t(W) * H * GifFrames);
+    state.SetItemsProcessed(state.iterations() * int64_t(kWidth) * kHeight * kGifFrames);
     state.SetLabel("peer=GiflibDecode");
 }
 
@@ -232,7 +232,7 @@ void GiflibDecode(benchmark::State& state)
         DecodeGifGiflib(block);
         benchmark::DoNotOptimize(block.data());
     }
-    state.SetItemsProcessed(state.iterations() * int64_t(W) * H * GifFrames);
+    state.SetItemsProcessed(state.iterations() * int64_t(kWidth) * kHeight * kGifFrames);
 }
 
 void PngImport(benchmark::State& state)
@@ -245,7 +245,7 @@ void PngImport(benchmark::State& state)
         delete strip->Get(0);
         delete strip;
     }
-    state.SetItemsProcessed(state.iterations() * int64_t(W) * H);
+    state.SetItemsProcessed(state.iterations() * int64_t(kWidth) * kHeight);
     state.SetLabel("peer=LibpngDecode");
 }
 
@@ -253,7 +253,7 @@ void PngImport(benchmark::State& state)
 // as any decode into a new picture does.
 void LibpngDecode(benchmark::State& state)
 {
-    std::vector<png_bytep> rows(H);
+    std::vector<png_bytep> rows(kHeight);
     for (auto _ : state) {
         MemoryReader reader{&TheFiles().png};
         png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
@@ -264,16 +264,16 @@ void LibpngDecode(benchmark::State& state)
             r->at += length;
         });
         png_read_info(png, info);
-        uint8_t* rgba = static_cast<uint8_t*>(std::malloc(png_get_rowbytes(png, info) * H));
-        for (int y = 0; y < H; ++y) {
-            rows[size_t(y)] = rgba + size_t(y) * W * 4;
+        uint8_t* rgba = static_cast<uint8_t*>(std::malloc(png_get_rowbytes(png, info) * kHeight));
+        for (int y = 0; y < kHeight; ++y) {
+            rows[size_t(y)] = rgba + size_t(y) * kWidth * 4;
         }
         png_read_image(png, rows.data());
         png_destroy_read_struct(&png, &info, nullptr);
         benchmark::DoNotOptimize(rgba);
         std::free(rgba);
     }
-    state.SetItemsProcessed(state.iterations() * int64_t(W) * H);
+    state.SetItemsProcessed(state.iterations() * int64_t(kWidth) * kHeight);
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 // Loopback throughput of the network service, client to server, one
 // iteration per frame. Each client always has megabytes queued, so what a
 // frame moves is the service's per-frame ceiling: the server connection
-// reads at most Platform_Network::MaxReceivedPerFrame bytes per frame.
+// reads at most Platform_Network::kMaxReceivedPerFrame bytes per frame.
 //
 // Counters, per client: bytes_per_frame, bytes_per_s_at_60fps (what a game
 // at 60 frames per second gets) and x_ceiling (bytes per frame over the
@@ -54,11 +54,11 @@ void BM_NetworkLoopbackThroughput(benchmark::State& state)
     Platform_Posix_Network network;
     const int port = LoopbackSocket::FreePort();
     std::unique_ptr<Platform_Network_Server> server(
-        network.CreateServer(Platform_Network::ProtocolTCP, port));
+        network.CreateServer(Platform_Network::kProtocolTCP, port));
     std::vector<std::unique_ptr<Platform_Network_Client>> clients;
     std::vector<int> connections;
     for (int i = 0; i < clientCount; ++i) {
-        clients.emplace_back(network.CreateClient(Platform_Network::ProtocolTCP, "127.0.0.1", port));
+        clients.emplace_back(network.CreateClient(Platform_Network::kProtocolTCP, "127.0.0.1", port));
         clients.back()->Connect();
     }
     for (int frame = 0; frame < 10000 && int(connections.size()) < clientCount; ++frame) {
@@ -80,7 +80,7 @@ void BM_NetworkLoopbackThroughput(benchmark::State& state)
         plain.push_back(std::make_unique<PlainPair>(listener, plainPort));
 
     const std::string chunk(kChunk, 'q');
-    std::vector<char> block(Platform_Network::MaxReceivedPerFrame);
+    std::vector<char> block(Platform_Network::kMaxReceivedPerFrame);
     int64_t sent = 0;
     int64_t taken = 0;
     // The game's side of a frame: keep every client ahead, let the service
@@ -116,7 +116,7 @@ void BM_NetworkLoopbackThroughput(benchmark::State& state)
         // The anchor moves as many bytes, 4096 at a time, with no service.
         int64_t plainBytes = 0;
         for (auto& pair : plain) {
-            send(pair->sender.fd, chunk.data(), size_t(Platform_Network::MaxReceivedPerFrame), MSG_NOSIGNAL);
+            send(pair->sender.fd, chunk.data(), size_t(Platform_Network::kMaxReceivedPerFrame), MSG_NOSIGNAL);
             plainBytes += recv(pair->receiver->fd, block.data(), block.size(), MSG_WAITALL);
         }
         frameSeconds += Seconds(start, frameDone);
@@ -129,7 +129,7 @@ void BM_NetworkLoopbackThroughput(benchmark::State& state)
     const double perFrame = static_cast<double>(taken) / frames / clientCount;
     state.counters["bytes_per_frame"] = perFrame;
     state.counters["bytes_per_s_at_60fps"] = perFrame * 60;
-    state.counters["x_ceiling"] = perFrame / Platform_Network::MaxReceivedPerFrame;
+    state.counters["x_ceiling"] = perFrame / Platform_Network::kMaxReceivedPerFrame;
     state.counters["frame_ns"] = frameSeconds * 1e9 / frames;
     state.counters["plain_ns"] = plainSeconds * 1e9 / frames;
     state.counters["frame/plain"] = frameSeconds / plainSeconds;

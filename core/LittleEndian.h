@@ -6,6 +6,10 @@
 // host. Assembled byte by byte, which compilers turn into one load or store
 // on a little-endian host.
 
+// Where whole planes are read or written at once, only a big-endian host
+// has to swap their words.
+constexpr bool kHostIsBigEndian = __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__;
+
 inline uint16_t LoadLE16(const uint8_t* p)
 {
     return uint16_t(p[0] | p[1] << 8);

@@ -20,7 +20,7 @@
 
 // Large pictures only make the fuzzer slow: they have been decoded by then,
 // and laying out and converting pixels is the same work at any size.
-constexpr int64_t MaxConvertedPixels = int64_t(1) << 16;
+constexpr int64_t kMaxConvertedPixels = int64_t(1) << 16;
 
 inline int FuzzImageImport(const uint8_t* data, size_t size)
 {
@@ -37,7 +37,7 @@ inline int FuzzImageImport(const uint8_t* data, size_t size)
     int64_t pixels = 0;
     if (format) {
         pixels = int64_t(format->GetWidth()) * format->GetHeight();
-        if (pixels > 0 && pixels <= MaxConvertedPixels) {
+        if (pixels > 0 && pixels <= kMaxConvertedPixels) {
             std::vector<uint32_t> block(static_cast<size_t>(pixels));
             format->CopyPixels(block.data());
         }
@@ -46,7 +46,7 @@ inline int FuzzImageImport(const uint8_t* data, size_t size)
         }
     }
 
-    if (pixels > MaxConvertedPixels) {
+    if (pixels > kMaxConvertedPixels) {
         return 0;
     }
     Bitmap_16bit target(16, 16);

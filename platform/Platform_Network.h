@@ -14,14 +14,14 @@ public:
     // stream with no message boundaries; UDP carries datagrams, each kept
     // whole from Send to Receive. Any other number leaves the socket type to
     // the system.
-    static constexpr int ProtocolTCP = 0;
-    static constexpr int ProtocolUDP = 1;
+    static constexpr int kProtocolTCP = 0;
+    static constexpr int kProtocolUDP = 1;
 
     // The most a client or a server connection writes to its socket in one
     // frame, and the most it takes from it. A UDP socket stops taking
     // datagrams in a frame once this much has arrived, but never cuts one.
-    static constexpr int MaxSentPerFrame = 1048576;
-    static constexpr int MaxReceivedPerFrame = 4096;
+    static constexpr int kMaxSentPerFrame = 1048576;
+    static constexpr int kMaxReceivedPerFrame = 4096;
 
     virtual ~Platform_Network() = default;
 

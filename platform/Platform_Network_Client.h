@@ -4,8 +4,8 @@ class DynamicBuffer;
 
 // One connection to a server, made without blocking. Connect starts it; the
 // network service completes it in a later frame and from then on writes at
-// most Platform_Network::MaxSentPerFrame queued bytes and reads at most
-// Platform_Network::MaxReceivedPerFrame bytes per frame. A send or receive
+// most Platform_Network::kMaxSentPerFrame queued bytes and reads at most
+// Platform_Network::kMaxReceivedPerFrame bytes per frame. A send or receive
 // error closes the connection; a peer that closes its end leaves the client
 // connected until a send or receive fails. Deleting the client closes it.
 class Platform_Network_Client {

@@ -24,7 +24,7 @@ int ValidTransformation(int transformation)
 bool Bitmap::PlaneSizeAllowed(int pitch, int rows, int bytesPerEntry)
 {
     // Divided rather than multiplied, so that no size can overflow the test.
-    return pitch > 0 && rows > 0 && int64_t(rows) <= MaxPlaneBytes / bytesPerEntry / pitch;
+    return pitch > 0 && rows > 0 && int64_t(rows) <= kMaxPlaneBytes / bytesPerEntry / pitch;
 }
 
 bool Bitmap::AcceptStoredSize(int bytesPerEntry)

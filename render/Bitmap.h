@@ -73,18 +73,18 @@ protected:
 
     // Planes beyond this are taken for a corrupt or hostile size field and
     // never allocated.
-    static constexpr int64_t MaxPlaneBytes = int64_t(256) << 20;
+    static constexpr int64_t kMaxPlaneBytes = int64_t(256) << 20;
     // Logical sizes, offsets and pitches read from a file beyond this are
     // taken for corrupt: it keeps every sum of them far from overflowing.
-    static constexpr int32_t MaxExtent = 1 << 28;
-    static bool InExtent(int32_t value) { return value >= 0 && value <= MaxExtent; }
+    static constexpr int32_t kMaxExtent = 1 << 28;
+    static bool InExtent(int32_t value) { return value >= 0 && value <= kMaxExtent; }
 
     // True when a plane of pitch x rows entries is non-empty and may be allocated.
     static bool PlaneSizeAllowed(int pitch, int rows, int bytesPerEntry);
 
     // Judges the stored size just read from a file, bytesPerEntry being what
     // all planes of the class take per pixel. A size that cannot be stored
-    // (negative, or planes beyond MaxPlaneBytes) makes the bitmap empty; an
+    // (negative, or planes beyond kMaxPlaneBytes) makes the bitmap empty; an
     // empty size stays as read. True when planes are to be allocated.
     bool AcceptStoredSize(int bytesPerEntry);
     // Zeroed planes of the stored size, so that a cut file leaves zeros.

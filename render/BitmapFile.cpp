@@ -16,8 +16,6 @@ namespace BitmapFile {
 
 namespace {
 
-constexpr bool hostIsBigEndian = __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__;
-
 void SwapWords(uint16_t* words, size_t count)
 {
     for (size_t i = 0; i < count; ++i) {
@@ -31,9 +29,9 @@ Bitmap* New()
     return new T;
 }
 
-bool TagIs(const char (&tag)[TagSize], const char* name)
+bool TagIs(const char (&tag)[kTagSize], const char* name)
 {
-    return std::strncmp(tag, name, TagSize) == 0;
+    return std::strncmp(tag, name, kTagSize) == 0;
 }
 
 // The version and, where the layout has one, the frame count; true when a
@@ -47,7 +45,7 @@ bool ReadVersionAndCount(Asset& asset, bool counted, int32_t& frameCount)
 
 bool ReadLegacySuffix(Asset& asset, const TagRow& row, bool check)
 {
-    char suffix[TagSize] = {};
+    char suffix[kTagSize] = {};
     const int length = int(std::strlen(row.legacySuffix));
     asset.Read(suffix, length);
     return !check || std::memcmp(suffix, row.legacySuffix, size_t(length)) == 0;
@@ -73,8 +71,8 @@ const TagRow Tags[Kind_Count] = {
 Form ReadLoadHeader(Asset& asset, Kind kind)
 {
     const TagRow& row = Tags[kind];
-    char tag[TagSize] = {};
-    asset.Read(tag, TagSize);
+    char tag[kTagSize] = {};
+    asset.Read(tag, kTagSize);
     Form form = Form::None;
     if (TagIs(tag, row.tag)) {
         form = Form::Current;
@@ -93,8 +91,8 @@ Form ReadLoadHeader(Asset& asset, Kind kind)
 
 const TagRow* ReadStripHeader(Asset& asset, int32_t& frameCount)
 {
-    char tag[TagSize] = {};
-    asset.Read(tag, TagSize);
+    char tag[kTagSize] = {};
+    asset.Read(tag, kTagSize);
     for (const TagRow& row : Tags) {
         if (TagIs(tag, row.tag)) {
             return ReadVersionAndCount(asset, true, frameCount) ? &row : nullptr;
@@ -144,7 +142,7 @@ void ReadColors(Asset& asset, uint16_t* colors, size_t count)
 {
     // Whole words only: a cut in the middle of a word leaves that word as it was.
     const int read = asset.Read(reinterpret_cast<unsigned short*>(colors), int(count));
-    if (hostIsBigEndian && read > 0) {
+    if (kHostIsBigEndian && read > 0) {
         SwapWords(colors, size_t(read));
     }
 }
@@ -159,8 +157,8 @@ int32_t ReadStream(Asset& asset, int32_t claimedSize, uint8_t*& stream)
     stream = nullptr;
     const int32_t left = asset.GetSize() - asset.GetPosition();
     int32_t size = claimedSize < left ? claimedSize : left;
-    if (size > MaxStreamBytes) {
-        size = MaxStreamBytes;
+    if (size > kMaxStreamBytes) {
+        size = kMaxStreamBytes;
     }
     if (size <= 0) {
         return 0;
@@ -191,7 +189,7 @@ void WriteByte(Asset& asset, uint8_t value)
 
 void WriteColors(Asset& asset, const uint16_t* colors, size_t count)
 {
-    if (!hostIsBigEndian) {
+    if (!kHostIsBigEndian) {
         asset.Write(reinterpret_cast<const unsigned short*>(colors), int(count));
         return;
     }
@@ -210,7 +208,7 @@ void Save(Bitmap& bitmap, Asset& asset, Kind kind)
     if (!asset.Create()) {
         return;
     }
-    asset.Write(Tags[kind].tag, TagSize);
+    asset.Write(Tags[kind].tag, kTagSize);
     WriteInt32(asset, 0);
     WriteInt32(asset, Tags[kind].savedFrameCount);
     bitmap.WriteData(asset);

@@ -19,7 +19,7 @@ class Bitmap;
 // entries untouched, so a cut file keeps what was read before the cut.
 namespace BitmapFile {
 
-constexpr int TagSize = 8;
+constexpr int kTagSize = 8;
 
 // The engine's bitmap classes, in the order of Tags.
 enum Kind { Kind_16bit, Kind_16bitAlpha, Kind_16bitAlphaCrop, Kind_Alpha, Kind_RLE8, Kind_RLE16, Kind_Count };
@@ -66,10 +66,10 @@ void ReadBytes(Asset& asset, uint8_t* bytes, size_t count);
 
 // A run-length stream whose file claims the given byte size: allocated and
 // read only as far as the asset still holds bytes (and never beyond
-// MaxStreamBytes), so a size field cannot force a large allocation. Answers
+// kMaxStreamBytes), so a size field cannot force a large allocation. Answers
 // the bytes read; the stream is null when none were.
 int32_t ReadStream(Asset& asset, int32_t claimedSize, uint8_t*& stream);
-constexpr int32_t MaxStreamBytes = 256 << 20;
+constexpr int32_t kMaxStreamBytes = 256 << 20;
 
 void WriteInt32(Asset& asset, int32_t value);
 void WriteUInt16(Asset& asset, uint16_t value);

@@ -26,8 +26,6 @@
 
 namespace {
 
-constexpr bool hostIsBigEndian = __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__;
-
 // Calls visit(row, column, count, entries) for each row piece of each
 // record, in order. Stops at a record cut by the stream's end, a skip that
 // crosses more than one row end, or pixels that would pass the stored
@@ -129,7 +127,7 @@ void Bitmap_RLE16::Blit(int, int, int, int, Bitmap* target, int x, int y, uint16
                     }
                     uint16_t* pixels = w.color + (w.originY + row) * w.pitch + first;
                     const uint8_t* colors = entries + 2 * (first - w.originX - column);
-                    if (hostIsBigEndian) {
+                    if (kHostIsBigEndian) {
                         for (int64_t i = 0; i < last - first; ++i) {
                             pixels[i] = LoadLE16(colors + 2 * i);
                         }

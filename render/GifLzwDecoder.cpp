@@ -36,7 +36,7 @@ void CopyString(uint8_t* to, const uint8_t* from, int n)
 
 int64_t GifLzwDecoder::Decode(const uint8_t* data, int size, int minimumCodeSize, uint8_t* out, int64_t count)
 {
-    if (minimumCodeSize < 1 || minimumCodeSize > 11 || count <= 0 || count > MaxCount || size <= 0) {
+    if (minimumCodeSize < 1 || minimumCodeSize > 11 || count <= 0 || count > kMaxCount || size <= 0) {
         return 0;
     }
     const int clear = 1 << minimumCodeSize;
@@ -86,7 +86,7 @@ int64_t GifLzwDecoder::Decode(const uint8_t* data, int size, int minimumCodeSize
         }
         // The new entry: the previous string and this one's first
         // character, which follows it in the output.
-        if (previousPosition >= 0 && next < MaxCodes) {
+        if (previousPosition >= 0 && next < kMaxCodes) {
             position[next] = previousPosition;
             length[next] = uint16_t(previousLength + 1);
             ++next;

@@ -106,7 +106,7 @@ bool GifReader::ReadSubBlocks(Asset& asset)
     dataSize = 0;
     int size = 0;
     while (ReadByte(asset, size) && size > 0) {
-        if (dataSize + size + GifLzwDecoder::InputSlack > dataCapacity) {
+        if (dataSize + size + GifLzwDecoder::kInputSlack > dataCapacity) {
             const int capacity = dataCapacity < 4096 ? 4096 : dataCapacity * 2;
             uint8_t* grown = static_cast<uint8_t*>(std::realloc(data, size_t(capacity)));
             if (!grown) {
@@ -223,7 +223,7 @@ bool GifReader::ReadImage(Asset& asset, int delay, int transparentIndex)
         tooLarge = true;
         return false;
     }
-    if (storedIndices + indices > ImageFormat::MaxPixels) {
+    if (storedIndices + indices > ImageFormat::kMaxPixels) {
         DebugText("GIF frames of %lld pixels in all are too large to import\n",
                   static_cast<long long>(storedIndices + indices));
         tooLarge = true;
@@ -252,9 +252,9 @@ bool GifReader::ReadImage(Asset& asset, int delay, int transparentIndex)
         return false;
     }
     const bool whole = ReadSubBlocks(asset);
-    frame->indices = static_cast<uint8_t*>(std::calloc(size_t(indices) + GifLzwDecoder::OutputSlack, 1));
+    frame->indices = static_cast<uint8_t*>(std::calloc(size_t(indices) + GifLzwDecoder::kOutputSlack, 1));
     if (data && frame->indices && indices > 0) {
-        std::memset(data + dataSize, 0, GifLzwDecoder::InputSlack);
+        std::memset(data + dataSize, 0, GifLzwDecoder::kInputSlack);
         frame->decodedCount = decoder.Decode(data, dataSize, minimumCodeSize, frame->indices, indices);
     }
     return whole;

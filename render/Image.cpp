@@ -21,7 +21,7 @@ Image::Image(int celCount_, Transformation transformation_, Asset& asset)
     }
     // Each decoder bounds its own size; this only guards the allocation.
     if (formatWidth > 0 && formatHeight > 0 &&
-        int64_t(formatWidth) * formatHeight <= ImageFormat::MaxPixels) {
+        int64_t(formatWidth) * formatHeight <= ImageFormat::kMaxPixels) {
         // The decoder writes its whole block, left-over rows included, so the
         // block is the decoder's size and only the cels' rows are used.
         // Zeroed, so that whatever a decoder leaves unwritten is transparent.

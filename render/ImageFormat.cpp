@@ -93,12 +93,12 @@ uint8_t* ImageFormat::ReadStream(Asset& asset, int& size)
             }
             return bytes;
         }
-        if (capacity > size_t(MaxStreamBytes)) {
-            DebugText("Image stream of more than %d MiB is not imported\n", MaxStreamBytes >> 20);
+        if (capacity > size_t(kMaxStreamBytes)) {
+            DebugText("Image stream of more than %d MiB is not imported\n", kMaxStreamBytes >> 20);
             break;
         }
         const size_t grown =
-            capacity * 2 > size_t(MaxStreamBytes) ? size_t(MaxStreamBytes) + 1 : capacity * 2;
+            capacity * 2 > size_t(kMaxStreamBytes) ? size_t(kMaxStreamBytes) + 1 : capacity * 2;
         uint8_t* larger = static_cast<uint8_t*>(std::realloc(bytes, grown));
         if (!larger) {
             break;
@@ -124,8 +124,8 @@ ImageFormat::TestFunction ImageFormat::GetRegisteredTest(int index)
 bool ImageFormat::SizeAllowed(int64_t width, int64_t height, int64_t celCount, const char* kind)
 {
     // Each factor is bounded before the product is taken, so it cannot overflow.
-    if (width >= 0 && height >= 0 && celCount >= 0 && width <= MaxSide && height <= MaxSide &&
-        celCount <= MaxPixels && width * height * celCount <= MaxPixels) {
+    if (width >= 0 && height >= 0 && celCount >= 0 && width <= kMaxSide && height <= kMaxSide &&
+        celCount <= kMaxPixels && width * height * celCount <= kMaxPixels) {
         return true;
     }
     DebugText("%s image of %lld x %lld pixels in %lld cels is too large to import\n",

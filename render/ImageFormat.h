@@ -46,11 +46,11 @@ public:
     // Sides and pixel counts beyond these are taken for corrupt or hostile
     // and never decoded: a block this size is already 64 MiB, and the
     // cropped bitmaps an image becomes keep their offsets in 16 bits.
-    static constexpr int MaxSide = 65535;
-    static constexpr int64_t MaxPixels = int64_t(1) << 24;
+    static constexpr int kMaxSide = 65535;
+    static constexpr int64_t kMaxPixels = int64_t(1) << 24;
     // A source that cannot be read twice and holds more than this is not
     // read into memory: four times the bytes of the largest block.
-    static constexpr int MaxStreamBytes = 256 << 20;
+    static constexpr int kMaxStreamBytes = 256 << 20;
     // True when cels of width x height pixels may be decoded; otherwise
     // writes one line of debugger text naming the kind of file.
     static bool SizeAllowed(int64_t width, int64_t height, int64_t celCount, const char* kind);
@@ -58,7 +58,7 @@ public:
 private:
     static ImageFormat* CreateFromRegistry(Asset& asset);
     // The rest of an open stream in a new block (free with std::free), its
-    // length in size; null when it holds more than MaxStreamBytes or memory
+    // length in size; null when it holds more than kMaxStreamBytes or memory
     // runs out.
     static uint8_t* ReadStream(Asset& asset, int& size);
 

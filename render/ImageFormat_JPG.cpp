@@ -41,7 +41,7 @@ void KeepWarning(j_common_ptr info)
 
 // libjpeg's decoding memory beyond this fails instead of growing: with the
 // pixel limit it is never reached by an image we would import.
-constexpr long MaxDecoderMemory = 256L << 20;
+constexpr long kMaxDecoderMemory = 256L << 20;
 
 } // namespace
 
@@ -91,7 +91,7 @@ bool ImageFormat_JPG::Decode(const uint8_t* bytes, int size)
         return false;
     }
     jpeg_create_decompress(&info);
-    info.mem->max_memory_to_use = MaxDecoderMemory;
+    info.mem->max_memory_to_use = kMaxDecoderMemory;
     // The memory source treats the end of the block as an end-of-image
     // marker, with a warning.
     jpeg_mem_src(&info, bytes, static_cast<unsigned long>(size));

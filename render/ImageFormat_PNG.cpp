@@ -84,7 +84,7 @@ bool ImageFormat_PNG::Decode(Asset& asset, void* pngStruct, void* infoStruct)
     png_set_read_fn(png, &asset, ReadFromAsset);
     // Sides beyond the import limit stop at the header, before any row is
     // allocated; the pixel count is checked once the header is read.
-    png_set_user_limits(png, MaxSide, MaxSide);
+    png_set_user_limits(png, kMaxSide, kMaxSide);
     png_read_info(png, info);
     if (!SizeAllowed(png_get_image_width(png, info), png_get_image_height(png, info), 1, "PNG")) {
         return false;

@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr int MaxTestedSide = 32767;
+constexpr int kMaxTestedSide = 32767;
 
 // A 5-bit channel widened as trunc(c / 31 * 255).
 uint32_t Widen5(uint32_t c)
@@ -27,8 +27,8 @@ bool ReadAt(Asset& asset, int position, uint8_t* bytes, int count)
 // can take, so that a large file that is no TGA costs 18 bytes.
 bool ParseImage(Asset& asset, int imageEnd, TgaReader& reader)
 {
-    uint8_t header[TgaReader::HeaderSize];
-    if (!ReadAt(asset, 0, header, TgaReader::HeaderSize)) {
+    uint8_t header[TgaReader::kHeaderSize];
+    if (!ReadAt(asset, 0, header, TgaReader::kHeaderSize)) {
         return false;
     }
     const int64_t needed = TgaReader::ImageBytes(header);
@@ -50,10 +50,10 @@ int ReadAttributesType(Asset& asset, const uint8_t* footer, int footerStart)
     const uint32_t offset = TgaReader::ExtensionAreaOffset(footer);
     uint8_t size[2];
     uint8_t type[1];
-    if (offset < uint32_t(TgaReader::HeaderSize) ||
-        int64_t(offset) + TgaReader::ExtensionAreaSize > footerStart ||
-        !ReadAt(asset, int(offset), size, 2) || LoadLE16(size) != TgaReader::ExtensionAreaSize ||
-        !ReadAt(asset, int(offset) + TgaReader::ExtensionAreaSize - 1, type, 1)) {
+    if (offset < uint32_t(TgaReader::kHeaderSize) ||
+        int64_t(offset) + TgaReader::kExtensionAreaSize > footerStart ||
+        !ReadAt(asset, int(offset), size, 2) || LoadLE16(size) != TgaReader::kExtensionAreaSize ||
+        !ReadAt(asset, int(offset) + TgaReader::kExtensionAreaSize - 1, type, 1)) {
         return -1;
     }
     return type[0];
@@ -67,13 +67,13 @@ bool ImageFormat_TGA::Test(Asset& asset)
         return false;
     }
     const int size = asset.SetPosition(0, 2);
-    uint8_t signature[TgaReader::SignatureSize] = {};
+    uint8_t signature[TgaReader::kSignatureSize] = {};
     bool accepted =
-        ReadAt(asset, size - 18, signature, TgaReader::SignatureSize) && TgaReader::IsSignature(signature);
+        ReadAt(asset, size - 18, signature, TgaReader::kSignatureSize) && TgaReader::IsSignature(signature);
     if (!accepted) {
         TgaReader reader;
-        accepted = ParseImage(asset, size, reader) && reader.GetWidth() < MaxTestedSide &&
-            reader.GetHeight() < MaxTestedSide;
+        accepted = ParseImage(asset, size, reader) && reader.GetWidth() < kMaxTestedSide &&
+            reader.GetHeight() < kMaxTestedSide;
     }
     asset.Close();
     return accepted;
@@ -85,10 +85,10 @@ ImageFormat* ImageFormat_TGA::Create(Asset& asset)
     if (asset.Open()) {
         // Nothing of the image lies in a footer.
         int imageEnd = asset.SetPosition(0, 2);
-        uint8_t footer[TgaReader::FooterSize];
-        if (ReadAt(asset, imageEnd - TgaReader::FooterSize, footer, TgaReader::FooterSize) &&
-            TgaReader::IsSignature(footer + TgaReader::SignatureOffset)) {
-            imageEnd -= TgaReader::FooterSize;
+        uint8_t footer[TgaReader::kFooterSize];
+        if (ReadAt(asset, imageEnd - TgaReader::kFooterSize, footer, TgaReader::kFooterSize) &&
+            TgaReader::IsSignature(footer + TgaReader::kSignatureOffset)) {
+            imageEnd -= TgaReader::kFooterSize;
             format->attributesType = ReadAttributesType(asset, footer, imageEnd);
         }
         format->parsed = ParseImage(asset, imageEnd, format->reader);

@@ -28,7 +28,7 @@
 
 namespace {
 
-constexpr char Signature[] = "TRUEVISION-XFILE";
+constexpr char kSignature[] = "TRUEVISION-XFILE";
 
 bool DepthFitsType(int type, int depth)
 {
@@ -64,7 +64,7 @@ void TgaReader::Reset()
 
 bool TgaReader::IsSignature(const uint8_t* sixteenBytes)
 {
-    return std::memcmp(sixteenBytes, Signature, SignatureSize) == 0;
+    return std::memcmp(sixteenBytes, kSignature, kSignatureSize) == 0;
 }
 
 uint32_t TgaReader::ExtensionAreaOffset(const uint8_t* footer)
@@ -87,7 +87,7 @@ bool TgaReader::ReadHeader(const uint8_t* header)
     const int baseType = imageType & ~8;
     bool valid = (colorMapType == 0 || colorMapType == 1) && baseType >= 1 && baseType <= 3 &&
         DepthFitsType(imageType, pixelDepth) && width > 0 && height > 0 &&
-        int64_t(width) * height <= ImageFormat::MaxPixels;
+        int64_t(width) * height <= ImageFormat::kMaxPixels;
     if (colorMapType == 1) {
         valid = valid && IsEntrySize(colorMapEntrySize) && colorMapOrigin + colorMapLength <= 65536;
     } else {
@@ -107,19 +107,19 @@ int64_t TgaReader::ImageBytes(const uint8_t* header)
     }
     const int64_t mapBytes = int64_t(reader.colorMapLength) * ((reader.colorMapEntrySize + 7) / 8);
     const int64_t pixelBytes = reader.GetPixelBytes() + ((reader.imageType & 8) ? 1 : 0);
-    return HeaderSize + header[0] + mapBytes + int64_t(reader.width) * reader.height * pixelBytes;
+    return kHeaderSize + header[0] + mapBytes + int64_t(reader.width) * reader.height * pixelBytes;
 }
 
 bool TgaReader::Parse(const uint8_t* data, int size)
 {
     Reset();
-    if (!data || size < HeaderSize) {
+    if (!data || size < kHeaderSize) {
         return false;
     }
     const int idLength = data[0];
     const bool valid = ReadHeader(data);
     const int64_t mapBytes = int64_t(colorMapLength) * ((colorMapEntrySize + 7) / 8);
-    const int64_t pixelStart = HeaderSize + idLength + mapBytes;
+    const int64_t pixelStart = kHeaderSize + idLength + mapBytes;
     if (!valid || pixelStart > size) {
         Reset();
         return false;
@@ -130,7 +130,7 @@ bool TgaReader::Parse(const uint8_t* data, int size)
             Reset();
             return false;
         }
-        std::memcpy(colorMap, data + HeaderSize + idLength, size_t(mapBytes));
+        std::memcpy(colorMap, data + kHeaderSize + idLength, size_t(mapBytes));
     }
 
     const int64_t pixelBytes = int64_t(width) * height * GetPixelBytes();

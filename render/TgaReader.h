@@ -50,16 +50,16 @@ public:
 
     // A TGA 2.0 file ends with a footer: the extension area's offset (32
     // bits), the developer directory's, and the signature, 8 bytes in.
-    static constexpr int HeaderSize = 18;
-    static constexpr int FooterSize = 26;
-    static constexpr int SignatureSize = 16;
-    static constexpr int SignatureOffset = 8;
+    static constexpr int kHeaderSize = 18;
+    static constexpr int kFooterSize = 26;
+    static constexpr int kSignatureSize = 16;
+    static constexpr int kSignatureOffset = 8;
     static bool IsSignature(const uint8_t* sixteenBytes);
     static uint32_t ExtensionAreaOffset(const uint8_t* footer);
     // The extension area is this long and starts with its own size; its
     // last byte is the attributes type (0 no alpha, 1 and 2 alpha to
     // ignore, 3 alpha, 4 premultiplied alpha).
-    static constexpr int ExtensionAreaSize = 495;
+    static constexpr int kExtensionAreaSize = 495;
 
 private:
     // Takes the header's fields; false when they are not those of an image

@@ -91,7 +91,7 @@ cBitmapFont::cBitmapFont(const char* filename, int cellWidth_, int cellHeight_, 
     }
 
     for (int l = 0; l < layerCount; ++l) {
-        for (int g = 0; g < GlyphCount; ++g) {
+        for (int g = 0; g < kGlyphCount; ++g) {
             Glyph& glyph = layers[l].glyphs[g];
             const Glyph& base = layers[0].glyphs[g];
             glyph.xOffset = glyph.x1 - base.x1;
@@ -112,7 +112,7 @@ cBitmapFont::~cBitmapFont()
 
 int cBitmapFont::GlyphIndex(uint8_t character)
 {
-    return character >= FirstGlyph && character < FirstGlyph + GlyphCount ? character - FirstGlyph : -1;
+    return character >= kFirstGlyph && character < kFirstGlyph + kGlyphCount ? character - kFirstGlyph : -1;
 }
 
 int cBitmapFont::FindReferenceLines(Bitmap& sheet, uint16_t& markerColor)
@@ -140,7 +140,7 @@ int cBitmapFont::FindReferenceLines(Bitmap& sheet, uint16_t& markerColor)
 void cBitmapFont::MeasureBoxes(Bitmap& sheet)
 {
     for (int l = 0; l < layerCount; ++l) {
-        for (int g = 0; g < GlyphCount; ++g) {
+        for (int g = 0; g < kGlyphCount; ++g) {
             const int cell = g + 1;
             Glyph& box = layers[l].glyphs[g];
             box.x1 = cellWidth * (cell % kCellsPerRow);
@@ -180,12 +180,12 @@ void cBitmapFont::MeasureKerning(Bitmap& sheet)
         return;
     }
     const int rows = cellHeight;
-    std::vector<int> left(size_t(GlyphCount) * rows, -1);
-    std::vector<int> right(size_t(GlyphCount) * rows, -1);
-    int leftMax[GlyphCount];
-    int rightMax[GlyphCount];
+    std::vector<int> left(size_t(kGlyphCount) * rows, -1);
+    std::vector<int> right(size_t(kGlyphCount) * rows, -1);
+    int leftMax[kGlyphCount];
+    int rightMax[kGlyphCount];
     const Glyph* boxes = layers[0].glyphs;
-    for (int g = 0; g < GlyphCount; ++g) {
+    for (int g = 0; g < kGlyphCount; ++g) {
         const Glyph& box = boxes[g];
         const int height = box.y2 - box.y1 + 1;
         int* gLeft = &left[size_t(g) * rows];
@@ -214,9 +214,9 @@ void cBitmapFont::MeasureKerning(Bitmap& sheet)
     }
 
     // The stand-back of each glyph's sides per cell row.
-    std::vector<int> rightGap(size_t(GlyphCount) * rows);
-    std::vector<int> leftGap(size_t(GlyphCount) * rows);
-    for (int g = 0; g < GlyphCount; ++g) {
+    std::vector<int> rightGap(size_t(kGlyphCount) * rows);
+    std::vector<int> leftGap(size_t(kGlyphCount) * rows);
+    for (int g = 0; g < kGlyphCount; ++g) {
         const Glyph& box = boxes[g];
         const int height = box.y2 - box.y1 + 1;
         const int cellTop = cellHeight * ((g + 1) / kCellsPerRow);
@@ -235,9 +235,9 @@ void cBitmapFont::MeasureKerning(Bitmap& sheet)
         }
     }
 
-    for (int a = 0; a < GlyphCount; ++a) {
+    for (int a = 0; a < kGlyphCount; ++a) {
         const int* aGap = &rightGap[size_t(a) * rows];
-        for (int b = 0; b < GlyphCount; ++b) {
+        for (int b = 0; b < kGlyphCount; ++b) {
             const int* bGap = &leftGap[size_t(b) * rows];
             int value = -(aGap[0] + bGap[0]);
             for (int r = 1; r < rows; ++r) {

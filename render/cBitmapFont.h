@@ -24,8 +24,8 @@ class TextLayoutModifier;
 // their closest rows touch. Drawing then only adds table values.
 class cBitmapFont {
 public:
-    static constexpr int FirstGlyph = 33;
-    static constexpr int GlyphCount = 94;
+    static constexpr int kFirstGlyph = 33;
+    static constexpr int kGlyphCount = 94;
 
     // A glyph's box in the sheet (inclusive), and where it is drawn relative
     // to the glyph's box in layer 0.
@@ -85,7 +85,7 @@ public:
 
 private:
     struct Layer {
-        Glyph glyphs[GlyphCount];
+        Glyph glyphs[kGlyphCount];
         uint16_t color = 0xFFFF;
         uint8_t alpha = 255;
     };
@@ -104,8 +104,8 @@ private:
     int cellWidth;
     int cellHeight;
     BitmapStripRef image;
-    int32_t glyphOffsetY[GlyphCount] = {};
-    int32_t kerning[GlyphCount][GlyphCount] = {};
+    int32_t glyphOffsetY[kGlyphCount] = {};
+    int32_t kerning[kGlyphCount][kGlyphCount] = {};
     int32_t layerCount;
     Layer* layers;
     int32_t letterSpacing;

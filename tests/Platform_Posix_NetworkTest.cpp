@@ -26,8 +26,8 @@ namespace {
 
 using Client = std::unique_ptr<Platform_Network_Client>;
 using Server = std::unique_ptr<Platform_Network_Server>;
-constexpr int TCP = Platform_Network::ProtocolTCP;
-constexpr int UDP = Platform_Network::ProtocolUDP;
+constexpr int kTCP = Platform_Network::kProtocolTCP;
+constexpr int kUDP = Platform_Network::kProtocolUDP;
 
 std::string RandomBytes(size_t count, unsigned seed)
 {
@@ -113,7 +113,7 @@ protected:
 
 TEST_F(NetworkTest, ClientOfAPortNobodyListensOnNeverConnects)
 {
-    Client client = MakeClient(TCP, LoopbackSocket::FreePort());
+    Client client = MakeClient(kTCP, LoopbackSocket::FreePort());
     // Refused at once or later: both are allowed, connected never is.
     for (int attempt = 0; attempt < 2; ++attempt) {
         client->Connect();
@@ -138,10 +138,10 @@ TEST_F(NetworkTest, ClientRefusedWhileConnectingNeverConnects)
     // Clients the listener never accepts fill its queue: the next one waits.
     std::vector<Client> queue;
     for (int i = 0; i < 4; ++i) {
-        queue.push_back(MakeClient(TCP, port));
+        queue.push_back(MakeClient(kTCP, port));
         queue.back()->Connect();
     }
-    Client client = MakeClient(TCP, port);
+    Client client = MakeClient(kTCP, port);
     ASSERT_TRUE(client->Connect());
     Frames(20);
     ASSERT_FALSE(client->IsConnected());
@@ -160,7 +160,7 @@ TEST_F(NetworkTest, BytesSentBeforeTheConnectionCompletesGoOutInTheFirstWritable
     const int port = LoopbackSocket::FreePort();
     LoopbackSocket listener;
     ASSERT_TRUE(listener.Listen(port));
-    Client client = MakeClient(TCP, port);
+    Client client = MakeClient(kTCP, port);
     ASSERT_TRUE(client->Connect());
     client->Send("0123456789", 10);
 
@@ -184,9 +184,9 @@ TEST_F(NetworkTest, BytesSentBeforeTheConnectionCompletesGoOutInTheFirstWritable
 TEST_F(NetworkTest, FiveMegabytesCrossIntactBothWays)
 {
     const int port = LoopbackSocket::FreePort();
-    Server server(network->CreateServer(TCP, port));
+    Server server(network->CreateServer(kTCP, port));
     ASSERT_TRUE(server->IsListening());
-    Client client = ConnectedClient(TCP, port);
+    Client client = ConnectedClient(kTCP, port);
     const int connection = NextConnection(*server);
 
     const std::string up = RandomBytes(5 * 1000 * 1000, 1);
@@ -196,8 +196,8 @@ TEST_F(NetworkTest, FiveMegabytesCrossIntactBothWays)
 
     std::string gotUp, gotDown;
     ASSERT_TRUE(FramesUntil([&] {
-        EXPECT_LE(server->GetReceivedSize(connection), Platform_Network::MaxReceivedPerFrame);
-        EXPECT_LE(client->GetReceivedSize(), Platform_Network::MaxReceivedPerFrame);
+        EXPECT_LE(server->GetReceivedSize(connection), Platform_Network::kMaxReceivedPerFrame);
+        EXPECT_LE(client->GetReceivedSize(), Platform_Network::kMaxReceivedPerFrame);
         gotUp += TakeAll(*server, connection);
         gotDown += TakeAll(*client);
         return gotUp.size() >= up.size() && gotDown.size() >= down.size();
@@ -215,7 +215,7 @@ TEST_F(NetworkTest, ClientKeepsWhatAClosingPeerSentAndStaysConnectedUntilASendFa
     const int port = LoopbackSocket::FreePort();
     LoopbackSocket listener;
     ASSERT_TRUE(listener.Listen(port));
-    Client client = ConnectedClient(TCP, port);
+    Client client = ConnectedClient(kTCP, port);
     std::unique_ptr<LoopbackSocket> peer = listener.Accept();
     ASSERT_NE(peer, nullptr);
     const std::string partial = RandomBytes(10000, 3); // more than a frame takes
@@ -243,7 +243,7 @@ TEST_F(NetworkTest, ReconnectingSendsTheUnsentBytesOnceAndDropsTheReceivedOnes)
     const int port = LoopbackSocket::FreePort();
     LoopbackSocket listener;
     ASSERT_TRUE(listener.Listen(port));
-    Client client = ConnectedClient(TCP, port);
+    Client client = ConnectedClient(kTCP, port);
     std::unique_ptr<LoopbackSocket> first = listener.Accept();
     ASSERT_NE(first, nullptr);
     ASSERT_TRUE(first->SendAll("stale"));
@@ -268,11 +268,11 @@ TEST_F(NetworkTest, ReconnectingSendsTheUnsentBytesOnceAndDropsTheReceivedOnes)
 TEST_F(NetworkTest, ServerKeepsEachOfSeveralClientsApart)
 {
     const int port = LoopbackSocket::FreePort();
-    Server server(network->CreateServer(TCP, port));
+    Server server(network->CreateServer(kTCP, port));
     ASSERT_TRUE(server->IsListening());
     std::vector<Client> clients;
     for (int i = 0; i < 3; ++i)
-        clients.push_back(ConnectedClient(TCP, port));
+        clients.push_back(ConnectedClient(kTCP, port));
     std::vector<int> connections;
     for (int i = 0; i < 3; ++i)
         connections.push_back(NextConnection(*server));
@@ -310,14 +310,14 @@ TEST_F(NetworkTest, ServerKeepsEachOfSeveralClientsApart)
     server->Send(connections[1], "lost", 4);
     EXPECT_EQ(server->GetReceivedSize(connections[1]), -1);
     EXPECT_EQ(server->GetReceivedSize(connections[0]), 0);
-    Client late = ConnectedClient(TCP, port);
+    Client late = ConnectedClient(kTCP, port);
     EXPECT_EQ(NextConnection(*server), 4);
 }
 
 TEST_F(NetworkTest, ServerHandsOverWhatAPeerSentBeforeClosingMidMessage)
 {
     const int port = LoopbackSocket::FreePort();
-    Server server(network->CreateServer(TCP, port));
+    Server server(network->CreateServer(kTCP, port));
     LoopbackSocket peer;
     ASSERT_TRUE(peer.Connect(port));
     const std::string partial = RandomBytes(10000, 4);
@@ -340,7 +340,7 @@ TEST_F(NetworkTest, ServerHandsOverWhatAPeerSentBeforeClosingMidMessage)
 TEST_F(NetworkTest, PeerThatNeverReadsHoldsUpNothing)
 {
     const int port = LoopbackSocket::FreePort();
-    Server server(network->CreateServer(TCP, port));
+    Server server(network->CreateServer(kTCP, port));
     LoopbackSocket sleeper;
     ASSERT_TRUE(sleeper.Connect(port));
     const int slow = NextConnection(*server);
@@ -365,9 +365,9 @@ TEST_F(NetworkTest, PeerThatNeverReadsHoldsUpNothing)
 TEST_F(NetworkTest, UdpKeepsEachDatagramWhole)
 {
     const int port = LoopbackSocket::FreePort(SOCK_DGRAM);
-    Server server(network->CreateServer(UDP, port));
+    Server server(network->CreateServer(kUDP, port));
     ASSERT_TRUE(server->IsListening());
-    Client client = ConnectedClient(UDP, port);
+    Client client = ConnectedClient(kUDP, port);
 
     // Larger than a frame's reading, and one empty send that makes nothing.
     const std::vector<std::string> messages = {"a", RandomBytes(3000, 6), "", RandomBytes(9000, 7), "end"};
@@ -386,7 +386,7 @@ TEST_F(NetworkTest, UdpKeepsEachDatagramWhole)
     }
 
     // A second peer gets its own connection; answers go to their own peer.
-    Client other = ConnectedClient(UDP, port);
+    Client other = ConnectedClient(kUDP, port);
     other->Send("other", 5);
     const int second = NextConnection(*server);
     EXPECT_NE(second, connection);
@@ -403,9 +403,9 @@ TEST_F(NetworkTest, UdpKeepsEachDatagramWhole)
 
 TEST_F(NetworkTest, PortInUseFailsThatServerAloneAndTheServiceGoesOn)
 {
-    for (int protocol : {TCP, UDP}) {
+    for (int protocol : {kTCP, kUDP}) {
         SCOPED_TRACE(protocol);
-        const int port = LoopbackSocket::FreePort(protocol == TCP ? SOCK_STREAM : SOCK_DGRAM);
+        const int port = LoopbackSocket::FreePort(protocol == kTCP ? SOCK_STREAM : SOCK_DGRAM);
         Server first(network->CreateServer(protocol, port));
         Server second(network->CreateServer(protocol, port));
         ASSERT_NE(second, nullptr);
@@ -424,8 +424,8 @@ TEST_F(NetworkTest, PortInUseFailsThatServerAloneAndTheServiceGoesOn)
 TEST_F(NetworkTest, StoppedServerClosesItsConnectionsAndKeepsWhatArrived)
 {
     const int port = LoopbackSocket::FreePort();
-    Server server(network->CreateServer(TCP, port));
-    Client client = ConnectedClient(TCP, port);
+    Server server(network->CreateServer(kTCP, port));
+    Client client = ConnectedClient(kTCP, port);
     const int connection = NextConnection(*server);
     client->Send("bye", 3);
     ASSERT_TRUE(FramesUntil([&] { return server->GetReceivedSize(connection) == 3; }));
@@ -441,7 +441,7 @@ TEST_F(NetworkTest, StoppedServerClosesItsConnectionsAndKeepsWhatArrived)
         return !client->IsConnected();
     }));
 
-    Client late = MakeClient(TCP, port);
+    Client late = MakeClient(kTCP, port);
     late->Connect();
     Frames(20);
     EXPECT_FALSE(late->IsConnected());
@@ -449,16 +449,16 @@ TEST_F(NetworkTest, StoppedServerClosesItsConnectionsAndKeepsWhatArrived)
 
 TEST_F(NetworkTest, ArgumentsOutOfRangeAreRefused)
 {
-    EXPECT_EQ(network->CreateClient(TCP, nullptr, 80), nullptr);
+    EXPECT_EQ(network->CreateClient(kTCP, nullptr, 80), nullptr);
     for (int port : {-1, 65536, 1 << 30}) {
         SCOPED_TRACE(port);
-        EXPECT_FALSE(MakeClient(TCP, port)->Connect());
-        EXPECT_FALSE(Server(network->CreateServer(TCP, port))->IsListening());
+        EXPECT_FALSE(MakeClient(kTCP, port)->Connect());
+        EXPECT_FALSE(Server(network->CreateServer(kTCP, port))->IsListening());
     }
 
     const int port = LoopbackSocket::FreePort();
-    Server server(network->CreateServer(TCP, port));
-    Client client = ConnectedClient(TCP, port);
+    Server server(network->CreateServer(kTCP, port));
+    Client client = ConnectedClient(kTCP, port);
     const int connection = NextConnection(*server);
     char block[8];
     EXPECT_EQ(server->GetReceivedSize(99), -1);
@@ -476,8 +476,8 @@ TEST_F(NetworkTest, ArgumentsOutOfRangeAreRefused)
 TEST_F(NetworkTest, ClientsAndServersOutliveTheService)
 {
     const int port = LoopbackSocket::FreePort();
-    Server server(network->CreateServer(TCP, port));
-    Client client = ConnectedClient(TCP, port);
+    Server server(network->CreateServer(kTCP, port));
+    Client client = ConnectedClient(kTCP, port);
     network.reset();
     EXPECT_FALSE(client->IsConnected());
     EXPECT_TRUE(server->IsStopped());
@@ -506,8 +506,8 @@ TEST(NetworkWithoutSockets, CreatesNothing)
     Platform_Posix_Network network;
     setrlimit(RLIMIT_NOFILE, &saved);
 
-    EXPECT_EQ(network.CreateClient(TCP, "127.0.0.1", 80), nullptr);
-    EXPECT_EQ(network.CreateServer(TCP, 80), nullptr);
+    EXPECT_EQ(network.CreateClient(kTCP, "127.0.0.1", 80), nullptr);
+    EXPECT_EQ(network.CreateServer(kTCP, 80), nullptr);
 }
 
 } // namespace

@@ -57,18 +57,18 @@ bool ParsePort(const char* text, int& port)
 int QbbNet::Usage()
 {
     std::fputs(kUsage, err);
-    return ExitUsage;
+    return kExitUsage;
 }
 
 int QbbNet::Run(int argc, const char* const* argv)
 {
     if (argc >= 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
         std::fputs(kUsage, out);
-        return ExitDone;
+        return kExitDone;
     }
-    int protocol = Platform_Network::ProtocolTCP;
+    int protocol = Platform_Network::kProtocolTCP;
     if (argc >= 2 && std::strcmp(argv[argc - 1], "--udp") == 0) {
-        protocol = Platform_Network::ProtocolUDP;
+        protocol = Platform_Network::kProtocolUDP;
         --argc;
     }
     int port = 0;
@@ -86,7 +86,7 @@ int QbbNet::Serve(int protocol, int port)
                                                             : nullptr);
     if (!server || !server->IsListening()) {
         std::fprintf(err, "qbbnet: cannot listen on port %d\n", port);
-        return ExitNetwork;
+        return kExitNetwork;
     }
     std::fprintf(out, "* listening on port %d\n", port);
     std::fflush(out);
@@ -123,7 +123,7 @@ int QbbNet::Serve(int protocol, int port)
         }
     }
     server->Stop();
-    return ExitDone;
+    return kExitDone;
 }
 
 int QbbNet::Connect(int protocol, const char* host, int port)
@@ -138,7 +138,7 @@ int QbbNet::Connect(int protocol, const char* host, int port)
     }
     if (!connected) {
         std::fprintf(err, "qbbnet: cannot connect to %s port %d\n", host, port);
-        return ExitNetwork;
+        return kExitNetwork;
     }
 
     int lingering = -1;
@@ -162,11 +162,11 @@ int QbbNet::Connect(int protocol, const char* host, int port)
         }
         if (!client->IsConnected()) {
             std::fprintf(err, "qbbnet: the connection to %s port %d failed\n", host, port);
-            return ExitNetwork;
+            return kExitNetwork;
         }
     }
     client->Disconnect();
-    return ExitDone;
+    return kExitDone;
 }
 
 void QbbNet::Relay(Platform_Network_Server& server, const std::string& line, int except)

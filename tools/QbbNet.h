@@ -30,9 +30,9 @@ public:
 
     int Run(int argc, const char* const* argv);
 
-    static constexpr int ExitDone = 0;
-    static constexpr int ExitNetwork = 1;
-    static constexpr int ExitUsage = 2;
+    static constexpr int kExitDone = 0;
+    static constexpr int kExitNetwork = 1;
+    static constexpr int kExitUsage = 2;
 
 private:
     int Usage();

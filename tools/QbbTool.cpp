@@ -102,14 +102,14 @@ public:
 int QbbTool::Usage()
 {
     std::fputs(kUsage, err);
-    return ExitUsage;
+    return kExitUsage;
 }
 
 int QbbTool::Run(int argc, const char* const* argv)
 {
     if (argc >= 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
         std::fputs(kUsage, out);
-        return ExitDone;
+        return kExitDone;
     }
     if (argc >= 3 && std::strcmp(argv[1], "info") == 0) {
         return Info(argc - 2, argv + 2);
@@ -173,12 +173,12 @@ std::string QbbTool::WhyNothing(const char* path, bool bitmapFile, const std::st
 
 int QbbTool::Info(int fileCount, const char* const* files)
 {
-    int result = ExitDone;
+    int result = kExitDone;
     for (int f = 0; f < fileCount; ++f) {
         const char* path = files[f];
         HeldStrip strip;
         if (!Load(path, 1, Transformation_None, strip.handle)) {
-            result = ExitUnreadable;
+            result = kExitUnreadable;
             continue;
         }
         const int frames = strip.handle.GetCelCount();
@@ -232,7 +232,7 @@ int QbbTool::ToPng(int argc, const char* const* argv)
 
     HeldStrip strip;
     if (!Load(path, celCount, Transformation(transformation), strip.handle)) {
-        return ExitUnreadable;
+        return kExitUnreadable;
     }
     const int frames = strip.handle.GetCelCount();
     if (frameIndex >= frames) {
@@ -242,17 +242,17 @@ int QbbTool::ToPng(int argc, const char* const* argv)
                      frameIndex,
                      frames,
                      frames == 1 ? "" : "s");
-        return ExitUnreadable;
+        return kExitUnreadable;
     }
     RgbaFrame pixels;
     if (!pixels.Expand(*strip.handle.GetCel(frameIndex))) {
         std::fprintf(err, "qbbtool: %s: frame %d: %s\n", path, frameIndex, pixels.GetProblem());
-        return ExitUnreadable;
+        return kExitUnreadable;
     }
     std::string error;
     if (!WritePng(output, pixels.GetWidth(), pixels.GetHeight(), pixels.GetPixels(), error)) {
         std::fprintf(err, "qbbtool: %s\n", error.c_str());
-        return ExitUnreadable;
+        return kExitUnreadable;
     }
-    return ExitDone;
+    return kExitDone;
 }

@@ -27,9 +27,9 @@ public:
 
     int Run(int argc, const char* const* argv);
 
-    static constexpr int ExitDone = 0;
-    static constexpr int ExitUnreadable = 1;
-    static constexpr int ExitUsage = 2;
+    static constexpr int kExitDone = 0;
+    static constexpr int kExitUnreadable = 1;
+    static constexpr int kExitUsage = 2;
 
 private:
     int Usage();

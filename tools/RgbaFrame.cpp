@@ -30,7 +30,7 @@ bool RgbaFrame::Expand(Bitmap& frame)
         problem = "no pixels to write";
         return false;
     }
-    if (int64_t(width) * height > MaxPixels) {
+    if (int64_t(width) * height > kMaxPixels) {
         problem = "too many pixels to write";
         return false;
     }

@@ -15,9 +15,9 @@ class Bitmap;
 class RgbaFrame {
 public:
     // Frames larger than this many pixels are not expanded.
-    static constexpr int64_t MaxPixels = int64_t(64) << 20;
+    static constexpr int64_t kMaxPixels = int64_t(64) << 20;
 
-    // False when the frame has no pixels, more than MaxPixels, or memory
+    // False when the frame has no pixels, more than kMaxPixels, or memory
     // runs out; GetProblem then says which.
     bool Expand(Bitmap& frame);
     const char* GetProblem() const { return problem; }

@@ -115,7 +115,7 @@ int TextCommand::Run()
     Asset probe{Filename(fontPath)};
     if (!probe.Open()) {
         std::fprintf(err, "qbbtool: %s: cannot open the file\n", fontPath);
-        return QbbTool::ExitUnreadable;
+        return QbbTool::kExitUnreadable;
     }
     probe.Close();
 
@@ -138,12 +138,12 @@ int TextCommand::Run()
     }
     const int64_t width = int64_t(extent.right) - extent.left + 1 + 2 * kMargin;
     const int64_t height = int64_t(extent.bottom) - extent.top + 1 + 2 * kMargin;
-    if (width * height > RgbaFrame::MaxPixels) {
+    if (width * height > RgbaFrame::kMaxPixels) {
         std::fprintf(err,
                      "qbbtool: the text would make a picture of %lld x %lld pixels, too large\n",
                      static_cast<long long>(width),
                      static_cast<long long>(height));
-        return QbbTool::ExitUnreadable;
+        return QbbTool::kExitUnreadable;
     }
 
     Bitmap_16bit picture(static_cast<int>(width), static_cast<int>(height));
@@ -156,7 +156,7 @@ int TextCommand::Run()
     if (!pixels.Expand(picture) ||
         !WritePng(outputPath, pixels.GetWidth(), pixels.GetHeight(), pixels.GetPixels(), error)) {
         std::fprintf(err, "qbbtool: %s\n", error.empty() ? "out of memory" : error.c_str());
-        return QbbTool::ExitUnreadable;
+        return QbbTool::kExitUnreadable;
     }
-    return QbbTool::ExitDone;
+    return QbbTool::kExitDone;
 }

@@ -97,10 +97,10 @@ bool Platform_Posix_Network::Resolve(const char* host, int port, int protocol, i
     addrinfo hints = {};
     hints.ai_family = family;
     hints.ai_flags = AI_PASSIVE;
-    if (protocol == ProtocolTCP) {
+    if (protocol == kProtocolTCP) {
         hints.ai_socktype = SOCK_STREAM;
         hints.ai_protocol = IPPROTO_TCP;
-    } else if (protocol == ProtocolUDP) {
+    } else if (protocol == kProtocolUDP) {
         hints.ai_socktype = SOCK_DGRAM;
         hints.ai_protocol = IPPROTO_UDP;
     }

@@ -14,8 +14,8 @@ Platform_Posix_Network_Client::Platform_Posix_Network_Client(Platform_Posix_Netw
     , protocol_(protocol)
     , port_(port)
     , host_(host ? host : "")
-    , receiveBuffer_(protocol == Platform_Network::ProtocolUDP)
-    , sendBuffer_(protocol == Platform_Network::ProtocolUDP)
+    , receiveBuffer_(protocol == Platform_Network::kProtocolUDP)
+    , sendBuffer_(protocol == Platform_Network::kProtocolUDP)
 { }
 
 Platform_Posix_Network_Client::~Platform_Posix_Network_Client()

@@ -15,7 +15,7 @@ Platform_Posix_Network_Server::Platform_Posix_Network_Server(Platform_Posix_Netw
     : network_(network)
     , protocol_(protocol)
     , port_(port)
-    , datagrams_(protocol == Platform_Network::ProtocolUDP)
+    , datagrams_(protocol == Platform_Network::kProtocolUDP)
 {
     if (!Listen())
         socket_.Close();
@@ -227,7 +227,7 @@ void Platform_Posix_Network_Server::PollStream(Connection& connection)
 void Platform_Posix_Network_Server::ReceiveDatagrams()
 {
     int received = 0;
-    while (socket_.IsOpen() && received < Platform_Network::MaxReceivedPerFrame) {
+    while (socket_.IsOpen() && received < Platform_Network::kMaxReceivedPerFrame) {
         int byteCount = 0;
         sockaddr_storage from = {};
         socklen_t fromLength = 0;

@@ -84,8 +84,8 @@ bool Platform_Posix_Network_Socket::SendStream(NetworkQueue& queue)
     int count = queue.GetFrontSize();
     if (count == 0)
         return true;
-    if (count > Platform_Network::MaxSentPerFrame)
-        count = Platform_Network::MaxSentPerFrame;
+    if (count > Platform_Network::kMaxSentPerFrame)
+        count = Platform_Network::kMaxSentPerFrame;
     const ssize_t sent = send(descriptor_, queue.GetFront(), static_cast<size_t>(count), kSendFlags);
     if (sent < 0)
         return WouldBlock(errno);
@@ -95,8 +95,8 @@ bool Platform_Posix_Network_Socket::SendStream(NetworkQueue& queue)
 
 Platform_Posix_Network_Socket::Received Platform_Posix_Network_Socket::ReceiveStream(NetworkQueue& queue)
 {
-    uint8_t* room = queue.BeginPush(Platform_Network::MaxReceivedPerFrame);
-    const ssize_t got = recv(descriptor_, room, Platform_Network::MaxReceivedPerFrame, 0);
+    uint8_t* room = queue.BeginPush(Platform_Network::kMaxReceivedPerFrame);
+    const ssize_t got = recv(descriptor_, room, Platform_Network::kMaxReceivedPerFrame, 0);
     if (got < 0)
         return WouldBlock(errno) ? None : Failed;
     if (got == 0)
@@ -107,7 +107,7 @@ Platform_Posix_Network_Socket::Received Platform_Posix_Network_Socket::ReceiveSt
 
 bool Platform_Posix_Network_Socket::SendDatagrams(NetworkQueue& queue, const sockaddr* to, socklen_t toLength)
 {
-    int budget = Platform_Network::MaxSentPerFrame;
+    int budget = Platform_Network::kMaxSentPerFrame;
     while (!queue.IsEmpty() && budget > 0) {
         const int count = queue.GetFrontSize();
         const ssize_t sent =
@@ -123,7 +123,7 @@ bool Platform_Posix_Network_Socket::SendDatagrams(NetworkQueue& queue, const soc
 Platform_Posix_Network_Socket::Received Platform_Posix_Network_Socket::ReceiveDatagrams(NetworkQueue& queue)
 {
     int received = 0;
-    while (received < Platform_Network::MaxReceivedPerFrame) {
+    while (received < Platform_Network::kMaxReceivedPerFrame) {
         uint8_t* room = queue.BeginPush(kMaxDatagramSize);
         const ssize_t got = recv(descriptor_, room, kMaxDatagramSize, 0);
         if (got < 0)

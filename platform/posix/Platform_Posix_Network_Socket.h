@@ -41,10 +41,10 @@ public:
     // The size of the system's send buffer for the socket, 0 if unknown.
     int GetSendBufferSize() const;
 
-    // One write of up to Platform_Network::MaxSentPerFrame bytes from the
+    // One write of up to Platform_Network::kMaxSentPerFrame bytes from the
     // stream queue; what went out leaves it. False on a send error.
     bool SendStream(NetworkQueue& queue);
-    // One read of up to Platform_Network::MaxReceivedPerFrame bytes into the
+    // One read of up to Platform_Network::kMaxReceivedPerFrame bytes into the
     // stream queue.
     Received ReceiveStream(NetworkQueue& queue);
 
