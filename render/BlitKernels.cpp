@@ -1,5 +1,6 @@
 #include "render/BlitKernels.h"
 
+#include "render/BlitKernelParts.h"
 #include "render/Rgb565.h"
 #include "render/Transformation.h"
 
@@ -11,114 +12,6 @@
 #endif
 
 namespace {
-
-// Where each transformation starts in the source plane and how it steps per
-// target pixel and per target row (the table in BlitKernels.h);
-// contiguousRows when a target row reads one source row left to right. Offsets
-// rather than pointers are stepped so that no pointer is ever formed
-// outside a plane, even one step past a rotated column.
-template <int T>
-struct SourceWalk;
-
-template <>
-struct SourceWalk<Transformation_None> {
-    static constexpr bool contiguousRows = true;
-    static ptrdiff_t Start(const BlitContext& c, ptrdiff_t p) { return c.sourceX + c.sourceY * p; }
-    static constexpr ptrdiff_t StepI(ptrdiff_t) { return 1; }
-    static ptrdiff_t StepJ(ptrdiff_t p) { return p; }
-};
-
-template <>
-struct SourceWalk<Transformation_Rotate90> {
-    static constexpr bool contiguousRows = false;
-    static ptrdiff_t Start(const BlitContext& c, ptrdiff_t p)
-    {
-        return c.sourceY + (ptrdiff_t(c.sourceHeight) - 1 - c.sourceX) * p;
-    }
-    static ptrdiff_t StepI(ptrdiff_t p) { return -p; }
-    static ptrdiff_t StepJ(ptrdiff_t) { return 1; }
-};
-
-template <>
-struct SourceWalk<Transformation_Rotate180> {
-    static constexpr bool contiguousRows = false;
-    static ptrdiff_t Start(const BlitContext& c, ptrdiff_t p)
-    {
-        return (p - 1 - c.sourceX) + (ptrdiff_t(c.sourceHeight) - 1 - c.sourceY) * p;
-    }
-    static constexpr ptrdiff_t StepI(ptrdiff_t) { return -1; }
-    static ptrdiff_t StepJ(ptrdiff_t p) { return -p; }
-};
-
-template <>
-struct SourceWalk<Transformation_Rotate270> {
-    static constexpr bool contiguousRows = false;
-    static ptrdiff_t Start(const BlitContext& c, ptrdiff_t p)
-    {
-        return (p - 1 - c.sourceY) + ptrdiff_t(c.sourceX) * p;
-    }
-    static ptrdiff_t StepI(ptrdiff_t p) { return p; }
-    static ptrdiff_t StepJ(ptrdiff_t) { return -1; }
-};
-
-template <>
-struct SourceWalk<Transformation_MirrorX> {
-    static constexpr bool contiguousRows = false;
-    static ptrdiff_t Start(const BlitContext& c, ptrdiff_t p) { return (p - 1 - c.sourceX) + c.sourceY * p; }
-    static constexpr ptrdiff_t StepI(ptrdiff_t) { return -1; }
-    static ptrdiff_t StepJ(ptrdiff_t p) { return p; }
-};
-
-template <>
-struct SourceWalk<Transformation_MirrorY> {
-    static constexpr bool contiguousRows = true;
-    static ptrdiff_t Start(const BlitContext& c, ptrdiff_t p)
-    {
-        return c.sourceX + (ptrdiff_t(c.sourceHeight) - 1 - c.sourceY) * p;
-    }
-    static constexpr ptrdiff_t StepI(ptrdiff_t) { return 1; }
-    static ptrdiff_t StepJ(ptrdiff_t p) { return -p; }
-};
-
-// Where a colour kernel's drawn colour comes from.
-struct PlainSource {
-    static constexpr bool readsColor = true;
-    static uint16_t Get(uint16_t source, uint16_t) { return source; }
-};
-struct TintedSource {
-    static constexpr bool readsColor = true;
-    static uint16_t Get(uint16_t source, uint16_t tint) { return Modulate565(source, tint); }
-};
-struct ConstantSource { // the masks draw the call's colour
-    static constexpr bool readsColor = false;
-    static uint16_t Get(uint16_t, uint16_t color) { return color; }
-};
-
-// The weight of each pixel; OpaqueWeight writes without blending.
-struct OpaqueWeight {
-    static constexpr bool readsAlpha = false;
-    static constexpr bool blends = false;
-    static constexpr bool fullAtOpaque = false;
-};
-struct OpacityWeight {
-    static constexpr bool readsAlpha = false;
-    static constexpr bool blends = true;
-    static constexpr bool fullAtOpaque = false;
-    static unsigned Get(uint8_t, unsigned opacity) { return opacity; }
-};
-// fullAtOpaque: a source alpha of 255 is a weight of 255.
-struct SourceAlphaWeight {
-    static constexpr bool readsAlpha = true;
-    static constexpr bool blends = true;
-    static constexpr bool fullAtOpaque = true;
-    static unsigned Get(uint8_t sourceAlpha, unsigned) { return sourceAlpha; }
-};
-struct SourceAlphaOpacityWeight {
-    static constexpr bool readsAlpha = true;
-    static constexpr bool blends = true;
-    static constexpr bool fullAtOpaque = false;
-    static unsigned Get(uint8_t sourceAlpha, unsigned opacity) { return (sourceAlpha * opacity) >> 8; }
-};
 
 // One kernel template for the ten colour operations: the drawn colour and
 // the weight are the two things that differ between them.
@@ -153,7 +46,7 @@ void ColorKernel(const BlitContext& c)
         uint16_t* target = targetRow;
         uint16_t* const end = targetRow + c.width;
         ptrdiff_t s = rowStart;
-        if constexpr (Walk::contiguousRows && Weight::readsAlpha) {
+        if constexpr (Walk::direction == 1 && Weight::readsAlpha) {
             // Sprites are mostly wholly transparent or wholly opaque: eight
             // alphas read as one word settle eight pixels at once in both
             // cases, and only the pixels in between are weighed one by one.
@@ -180,49 +73,6 @@ void ColorKernel(const BlitContext& c)
     }
 }
 
-// The plain copy: whole rows move as blocks when the source is not turned
-// or only flipped top to bottom, and the whole region moves as one block
-// when source rows, region rows and target rows are all the same length.
-template <int T>
-void PlainCopyKernel(const BlitContext& c)
-{
-    if constexpr (SourceWalk<T>::contiguousRows) {
-        const ptrdiff_t pitch = c.sourcePitch;
-        const uint16_t* source = c.sourceColor + SourceWalk<T>::Start(c, pitch);
-        uint16_t* target = c.targetColor + ptrdiff_t(c.targetY) * c.targetPitch + c.targetX;
-        if (T == Transformation_None && c.sourcePitch == c.width && c.targetPitch == c.width) {
-            std::memmove(target, source, size_t(c.width) * size_t(c.height) * sizeof(uint16_t));
-            return;
-        }
-        const size_t rowBytes = size_t(c.width) * sizeof(uint16_t);
-        for (int j = 0; j < c.height; ++j) {
-            std::memmove(target, source, rowBytes);
-            target += c.targetPitch;
-            if (j + 1 < c.height) {
-                source += SourceWalk<T>::StepJ(pitch);
-            }
-        }
-    } else {
-        ColorKernel<PlainSource, OpaqueWeight, T>(c);
-    }
-}
-
-// The three alpha-plane operations differ only in how the new value meets
-// the old one.
-struct AlphaMergeRule {
-    static uint8_t Get(uint8_t target, uint8_t source, unsigned) { return source > target ? source : target; }
-};
-struct AlphaMergeOpacityRule {
-    static uint8_t Get(uint8_t target, uint8_t source, unsigned opacity)
-    {
-        const uint8_t scaled = uint8_t((source * opacity) >> 8);
-        return scaled > target ? scaled : target;
-    }
-};
-struct AlphaCopyRule {
-    static uint8_t Get(uint8_t, uint8_t source, unsigned) { return source; }
-};
-
 template <class Rule, int T>
 void AlphaKernel(const BlitContext& c)
 {
@@ -233,7 +83,7 @@ void AlphaKernel(const BlitContext& c)
     const uint8_t* const sourceAlpha = c.sourceAlpha;
     const unsigned opacity = c.alpha;
     ptrdiff_t rowStart = Walk::Start(c, pitch);
-    uint8_t* targetRow = c.targetAlpha + ptrdiff_t(c.targetY) * c.targetPitch + c.targetX;
+    uint8_t* targetRow = TargetAlphaStart(c);
     for (int j = 0; j < c.height; ++j, rowStart += stepJ, targetRow += c.targetPitch) {
         uint8_t* target = targetRow;
         uint8_t* const end = targetRow + c.width;
@@ -243,103 +93,82 @@ void AlphaKernel(const BlitContext& c)
     }
 }
 
-// The alpha copy moves blocks under the same conditions as the plain copy.
-template <int T>
-void AlphaCopyKernel(const BlitContext& c)
-{
-    if constexpr (SourceWalk<T>::contiguousRows) {
-        const ptrdiff_t pitch = c.sourcePitch;
-        const uint8_t* source = c.sourceAlpha + SourceWalk<T>::Start(c, pitch);
-        uint8_t* target = c.targetAlpha + ptrdiff_t(c.targetY) * c.targetPitch + c.targetX;
-        if (T == Transformation_None && c.sourcePitch == c.width && c.targetPitch == c.width) {
-            std::memmove(target, source, size_t(c.width) * size_t(c.height));
-            return;
-        }
-        for (int j = 0; j < c.height; ++j) {
-            std::memmove(target, source, size_t(c.width));
-            target += c.targetPitch;
-            if (j + 1 < c.height) {
-                source += SourceWalk<T>::StepJ(pitch);
+// Each operation's kernel for transformation T, from its parts.
+template <int Operation>
+struct ScalarKernel {
+    using Parts = BlitOperationParts<Operation>;
+
+    template <int T>
+    static void Run(const BlitContext& c)
+    {
+        if constexpr (Parts::blockMove && SourceWalk<T>::direction == 1) {
+            if constexpr (Parts::color) {
+                CopyRowBlocks<T>(c.sourceColor, TargetColorStart(c), c);
+            } else {
+                CopyRowBlocks<T>(c.sourceAlpha, TargetAlphaStart(c), c);
             }
+        } else if constexpr (Parts::color) {
+            ColorKernel<typename Parts::Source, typename Parts::Weight, T>(c);
+        } else {
+            AlphaKernel<typename Parts::Rule, T>(c);
+        }
+    }
+};
+
+void ScalarColorBlendFill(const BlitContext& c)
+{
+    // The weight is the same for every pixel, so its thresholds are settled
+    // once: near-transparent leaves the target, near-opaque is the plain fill.
+    const unsigned weight = c.alpha;
+    if (weight <= 2) {
+        return;
+    }
+    if (weight >= 253) {
+        ColorFillKernel(c);
+        return;
+    }
+    uint16_t* row = TargetColorStart(c);
+    for (int j = 0; j < c.height; ++j, row += c.targetPitch) {
+        for (uint16_t* target = row; target != row + c.width; ++target) {
+            *target = BlendChannels565(*target, c.color, weight);
+        }
+    }
+}
+
+void ScalarAlphaMaxFill(const BlitContext& c)
+{
+    const uint8_t alpha = c.alpha;
+    uint8_t* row = TargetAlphaStart(c);
+    for (int j = 0; j < c.height; ++j, row += c.targetPitch) {
+        for (uint8_t* target = row; target != row + c.width; ++target) {
+            *target = *target > alpha ? *target : alpha;
+        }
+    }
+}
+
+// The window surface's layout takes the widened colour without its alpha.
+uint32_t WidenXrgb565(uint16_t c)
+{
+    return Widen565(c) & 0xFFFFFFu;
+}
+
+template <uint32_t (*Convert)(uint16_t)>
+void ScalarConvertRow(uint32_t* target, const uint16_t* source, size_t count, uint16_t modulate)
+{
+    if (modulate == 0xFFFF) {
+        for (size_t i = 0; i < count; ++i) {
+            target[i] = Convert(source[i]);
         }
     } else {
-        AlphaKernel<AlphaCopyRule, T>(c);
+        for (size_t i = 0; i < count; ++i) {
+            target[i] = Convert(Modulate565(source[i], modulate));
+        }
     }
 }
 
-// Each operation as a type whose Run<T> is its variant for transformation T.
-template <class Source, class Weight>
-struct ColorOperation {
-    template <int T>
-    static void Run(const BlitContext& c)
-    {
-        ColorKernel<Source, Weight, T>(c);
-    }
-};
-template <class Rule>
-struct AlphaOperation {
-    template <int T>
-    static void Run(const BlitContext& c)
-    {
-        AlphaKernel<Rule, T>(c);
-    }
-};
-struct PlainCopyOperation {
-    template <int T>
-    static void Run(const BlitContext& c)
-    {
-        PlainCopyKernel<T>(c);
-    }
-};
-struct AlphaCopyOperation {
-    template <int T>
-    static void Run(const BlitContext& c)
-    {
-        AlphaCopyKernel<T>(c);
-    }
-};
-
-struct KernelVariants {
-    BlitKernel byTransformation[Transformation_Count];
-};
-
-template <class Operation>
-constexpr KernelVariants Variants()
-{
-    return {{&Operation::template Run<0>,
-             &Operation::template Run<1>,
-             &Operation::template Run<2>,
-             &Operation::template Run<3>,
-             &Operation::template Run<4>,
-             &Operation::template Run<5>}};
-}
-
-// In the order of BlitOperation.
-constexpr KernelVariants kernels[BlitOperation_Count] = {
-    Variants<PlainCopyOperation>(),
-    Variants<ColorOperation<TintedSource, OpaqueWeight>>(),
-    Variants<ColorOperation<PlainSource, OpacityWeight>>(),
-    Variants<ColorOperation<TintedSource, OpacityWeight>>(),
-    Variants<ColorOperation<PlainSource, SourceAlphaWeight>>(),
-    Variants<ColorOperation<TintedSource, SourceAlphaWeight>>(),
-    Variants<ColorOperation<PlainSource, SourceAlphaOpacityWeight>>(),
-    Variants<ColorOperation<TintedSource, SourceAlphaOpacityWeight>>(),
-    Variants<ColorOperation<ConstantSource, SourceAlphaWeight>>(),
-    Variants<ColorOperation<ConstantSource, SourceAlphaOpacityWeight>>(),
-    Variants<AlphaOperation<AlphaMergeRule>>(),
-    Variants<AlphaOperation<AlphaMergeOpacityRule>>(),
-    Variants<AlphaCopyOperation>(),
-};
-
-uint16_t* TargetColorStart(const BlitContext& c)
-{
-    return c.targetColor + ptrdiff_t(c.targetY) * c.targetPitch + c.targetX;
-}
-
-uint8_t* TargetAlphaStart(const BlitContext& c)
-{
-    return c.targetAlpha + ptrdiff_t(c.targetY) * c.targetPitch + c.targetX;
-}
+constexpr BlitKernelTable scalarKernels =
+    MakeKernelTable<ScalarKernel>(&ScalarColorBlendFill, &ScalarAlphaMaxFill, &ScalarConvertRow<Expand565>,
+                                  &ScalarConvertRow<WidenXrgb565>);
 
 } // namespace
 
@@ -404,13 +233,18 @@ void FillColorRow(uint16_t* target, size_t count, uint16_t color)
     fill(target, count, color);
 }
 
+const BlitKernelTable& ScalarBlitKernels()
+{
+    return scalarKernels;
+}
+
 BlitKernel GetBlitKernel(BlitOperation operation, int transformation)
 {
     if (operation < 0 || operation >= BlitOperation_Count || transformation < 0 ||
         transformation >= Transformation_Count) {
         return nullptr;
     }
-    return kernels[operation].byTransformation[transformation];
+    return ActiveBlitKernels().operations[operation].byTransformation[transformation];
 }
 
 void ColorFillKernel(const BlitContext& c)
@@ -427,22 +261,7 @@ void ColorFillKernel(const BlitContext& c)
 
 void ColorBlendFillKernel(const BlitContext& c)
 {
-    // The weight is the same for every pixel, so its thresholds are settled
-    // once: near-transparent leaves the target, near-opaque is the plain fill.
-    const unsigned weight = c.alpha;
-    if (weight <= 2) {
-        return;
-    }
-    if (weight >= 253) {
-        ColorFillKernel(c);
-        return;
-    }
-    uint16_t* row = TargetColorStart(c);
-    for (int j = 0; j < c.height; ++j, row += c.targetPitch) {
-        for (uint16_t* target = row; target != row + c.width; ++target) {
-            *target = BlendChannels565(*target, c.color, weight);
-        }
-    }
+    ActiveBlitKernels().colorBlendFill(c);
 }
 
 void AlphaFillKernel(const BlitContext& c)
@@ -459,13 +278,41 @@ void AlphaFillKernel(const BlitContext& c)
 
 void AlphaMaxFillKernel(const BlitContext& c)
 {
-    const uint8_t alpha = c.alpha;
-    uint8_t* row = TargetAlphaStart(c);
-    for (int j = 0; j < c.height; ++j, row += c.targetPitch) {
-        for (uint8_t* target = row; target != row + c.width; ++target) {
-            *target = *target > alpha ? *target : alpha;
-        }
-    }
+    ActiveBlitKernels().alphaMaxFill(c);
+}
+
+void BlendRow(uint16_t* target, const uint16_t* colors, const uint8_t* alphas, size_t count, uint8_t opacity)
+{
+    BlitContext c;
+    c.alpha = opacity;
+    c.sourceColor = colors;
+    c.sourceAlpha = alphas;
+    c.targetColor = target;
+    c.sourcePitch = c.targetPitch = c.width = int(count);
+    c.sourceHeight = c.height = 1;
+    GetBlitKernel(opacity == 255 ? BlitOperation_AlphaBlend : BlitOperation_AlphaOpacityBlend,
+                  Transformation_None)(c);
+}
+
+void BlendColorRow(uint16_t* target, size_t count, uint16_t color, uint8_t weight)
+{
+    BlitContext c;
+    c.color = color;
+    c.alpha = weight;
+    c.targetColor = target;
+    c.targetPitch = c.width = int(count);
+    c.height = 1;
+    ColorBlendFillKernel(c);
+}
+
+void ExpandRow565(uint32_t* target, const uint16_t* source, size_t count, uint16_t modulate)
+{
+    ActiveBlitKernels().expandRow(target, source, count, modulate);
+}
+
+void WidenRow565(uint32_t* target, const uint16_t* source, size_t count, uint16_t modulate)
+{
+    ActiveBlitKernels().widenRow(target, source, count, modulate);
 }
 
 void RunBlitKernels(const BlitContext& c, int transformation)

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "render/BlitContext.h"
+#include "render/Transformation.h"
 
 #include <cstddef>
+#include <cstdint>
 
 // The inner loops of the software renderer. Each operation exists once per
 // transformation, generated from one template, so a call resolves
@@ -37,7 +39,41 @@ enum BlitOperation {
     BlitOperation_Count
 };
 
-// The kernel of an operation under a transformation (0..5; others: none).
+// A row of count RGB565 pixels turned into 32-bit pixels, after a
+// modulation by the colour modulate (0xFFFF: none).
+using Rgb565RowKernel = void (*)(uint32_t* target, const uint16_t* source, size_t count, uint16_t modulate);
+
+// One complete set of kernels. Every set draws exactly the same pixels; they
+// differ only in the instructions they use.
+struct BlitKernelTable {
+    struct Variants {
+        BlitKernel byTransformation[Transformation_Count];
+    };
+    Variants operations[BlitOperation_Count];
+    BlitKernel colorBlendFill;
+    BlitKernel alphaMaxFill;
+    Rgb565RowKernel expandRow; // to 0xFFRRGGBB, each channel's low bits 0
+    Rgb565RowKernel widenRow;  // to 0x00RRGGBB, each channel's top bits repeated below it
+};
+
+// The sets of kernels, by the instructions they use. The plain C++ one is the
+// reference and runs anywhere; the others are x86-64 only.
+enum BlitPath { BlitPath_Scalar, BlitPath_SSE2, BlitPath_AVX2, BlitPath_AVX512, BlitPath_Count };
+
+// The set of a path, or null when this processor cannot run it.
+const BlitKernelTable* GetBlitKernelTable(BlitPath path);
+
+// The path every drawing call uses. At the first drawing call it is the
+// fastest one the processor has, or the one the environment variable
+// QUIBB_BLIT_PATH names ("scalar", "sse2", "avx2", "avx512") when the
+// processor has that one. SetBlitPath answers false, keeping the current
+// path, for one the processor cannot run.
+BlitPath GetBlitPath();
+bool SetBlitPath(BlitPath path);
+const char* GetBlitPathName(BlitPath path);
+
+// The kernel of an operation under a transformation (0..5; others: none),
+// from the current path.
 BlitKernel GetBlitKernel(BlitOperation operation, int transformation);
 
 // The fills ignore the source fields of the context.
@@ -48,6 +84,17 @@ void AlphaMaxFillKernel(const BlitContext& context);   // max(target alpha, alph
 
 // Writes count pixels of one colour.
 void FillColorRow(uint16_t* target, size_t count, uint16_t color);
+
+// One row of the run-length classes, through the current path's kernels:
+// count colours blended in with their alphas as weights (times opacity,
+// (alpha * opacity) >> 8, when it is not 255), or one colour blended in with
+// one weight. Weights keep their thresholds (up to 2 nothing, from 253 the colour).
+void BlendRow(uint16_t* target, const uint16_t* colors, const uint8_t* alphas, size_t count, uint8_t opacity);
+void BlendColorRow(uint16_t* target, size_t count, uint16_t color, uint8_t weight);
+
+// The screen's conversions of a presented row, from the current path.
+void ExpandRow565(uint32_t* target, const uint16_t* source, size_t count, uint16_t modulate);
+void WidenRow565(uint32_t* target, const uint16_t* source, size_t count, uint16_t modulate);
 
 // The choice rules. Which source planes exist is read from the context's
 // source pointers and which target planes from its target pointers; a plane

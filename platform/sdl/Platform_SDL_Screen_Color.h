@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "render/BlitKernels.h"
 #include "render/Rgb565.h"
 
 // RGB565 pixels turned into the window's pixels. The technologies convert
@@ -20,10 +21,18 @@ struct Platform_SDL_Screen_Color {
     // Writes count destination pixels from one source row, each source pixel
     // repeated scale times (count may end inside a repetition), modulated and
     // then converted by convert.
+    // A converter with whole-row kernels (wholeRows) converts an unenlarged
+    // row through them, many pixels per instruction.
     template <typename Pixel, typename Convert>
     static void WriteRow(Pixel* destination, int count, const uint16_t* source, int scale, uint16_t modulate,
                          Convert convert)
     {
+        if constexpr (Convert::wholeRows) {
+            if (scale == 1) {
+                Convert::Row(destination, source, static_cast<size_t>(count), modulate);
+                return;
+            }
+        }
         if (scale == 1 && modulate == kNoModulation) {
             for (int x = 0; x < count; ++x)
                 destination[x] = convert(source[x]);

@@ -18,6 +18,7 @@ bool SupportsFormat(const SDL_RendererInfo& info, Uint32 format)
 // The texture unit's own widening of a 16-bit texel, for renderers without
 // 16-bit textures. A function object, so that the row loop inlines it.
 struct SampleTexel {
+    static constexpr bool wholeRows = false;
     uint32_t operator()(uint16_t color) const { return Widen565(color); }
 };
 

@@ -12,11 +12,17 @@ namespace {
 // The converters are function objects, so that each row loop is compiled
 // with its conversion inlined.
 struct KeepRgb565 {
+    static constexpr bool wholeRows = false;
     uint16_t operator()(uint16_t color) const { return color; }
 };
 
 struct Expand {
+    static constexpr bool wholeRows = true;
     uint32_t operator()(uint16_t color) const { return Expand565(color); }
+    static void Row(uint32_t* target, const uint16_t* source, size_t count, uint16_t modulate)
+    {
+        ExpandRow565(target, source, count, modulate);
+    }
 };
 
 void SetDrawColor(SDL_Renderer* renderer, uint16_t color)

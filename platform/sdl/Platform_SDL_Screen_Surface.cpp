@@ -12,12 +12,18 @@ namespace {
 // The converters are function objects, so that each row loop is compiled
 // with its conversion inlined.
 struct KeepRgb565 {
+    static constexpr bool wholeRows = false;
     uint16_t operator()(uint16_t color) const { return color; }
 };
 
 // The usual X11 and desktop layout, 0x00RRGGBB, with its shifts fixed.
 struct WidenXrgb {
+    static constexpr bool wholeRows = true;
     uint32_t operator()(uint16_t color) const { return Widen565(color) & 0xFFFFFFu; }
+    static void Row(uint32_t* target, const uint16_t* source, size_t count, uint16_t modulate)
+    {
+        WidenRow565(target, source, count, modulate);
+    }
 };
 
 bool IsXrgb(const SDL_PixelFormat& format)
@@ -37,6 +43,7 @@ bool IsPackedRgb(const SDL_PixelFormat& format)
 // into place.
 template <typename Pixel>
 struct WidenPacked {
+    static constexpr bool wholeRows = false;
     const SDL_PixelFormat* format;
 
     Pixel operator()(uint16_t color) const

@@ -1,0 +1,113 @@
+#include "render/BlitKernelParts.h"
+
+// The kernels in SSE2, which every x86-64 processor has: eight pixels per
+// 128-bit register.
+
+#if defined(__x86_64__)
+
+#include <emmintrin.h>
+
+#define QUIBB_SIMD_TARGET __attribute__((target("sse2")))
+#define QUIBB_SIMD_INLINE __attribute__((target("sse2"), always_inline)) inline
+
+namespace {
+
+struct Sse2 {
+    using V = __m128i;
+    using Mask = __m128i;
+    using ByteMask = uint32_t;
+    static constexpr ByteMask allBytes = 0xFFFF;
+    static constexpr int N = 8;
+    static constexpr bool maskedParts = false;
+
+    QUIBB_SIMD_INLINE static V Set(uint16_t v) { return _mm_set1_epi16(short(v)); }
+    QUIBB_SIMD_INLINE static V Load(const uint16_t* p)
+    {
+        return _mm_loadu_si128(reinterpret_cast<const V*>(p));
+    }
+    QUIBB_SIMD_INLINE static void Store(uint16_t* p, V v) { _mm_storeu_si128(reinterpret_cast<V*>(p), v); }
+    QUIBB_SIMD_INLINE static V LoadAlphas(const uint8_t* p)
+    {
+        return _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const V*>(p)), _mm_setzero_si128());
+    }
+    QUIBB_SIMD_INLINE static V Reverse(V v)
+    {
+        v = _mm_shufflelo_epi16(v, 0x1B);
+        v = _mm_shufflehi_epi16(v, 0x1B);
+        return _mm_shuffle_epi32(v, 0x4E);
+    }
+
+    QUIBB_SIMD_INLINE static V Add(V a, V b) { return _mm_add_epi16(a, b); }
+    QUIBB_SIMD_INLINE static V Sub(V a, V b) { return _mm_sub_epi16(a, b); }
+    QUIBB_SIMD_INLINE static V MulLo(V a, V b) { return _mm_mullo_epi16(a, b); }
+    QUIBB_SIMD_INLINE static V MulHi(V a, V b) { return _mm_mulhi_epu16(a, b); }
+    QUIBB_SIMD_INLINE static V And(V a, V b) { return _mm_and_si128(a, b); }
+    QUIBB_SIMD_INLINE static V Or(V a, V b) { return _mm_or_si128(a, b); }
+    template <int Bits>
+    QUIBB_SIMD_INLINE static V ShiftLeft(V v)
+    {
+        return _mm_slli_epi16(v, Bits);
+    }
+    template <int Bits>
+    QUIBB_SIMD_INLINE static V ShiftRight(V v)
+    {
+        return _mm_srli_epi16(v, Bits);
+    }
+
+    // Weights are at most 255, so the signed comparison serves.
+    QUIBB_SIMD_INLINE static Mask AtMost2(V w) { return _mm_cmplt_epi16(w, Set(3)); }
+    QUIBB_SIMD_INLINE static Mask AtLeast253(V w) { return _mm_cmpgt_epi16(w, Set(252)); }
+    QUIBB_SIMD_INLINE static bool All(Mask m) { return _mm_movemask_epi8(m) == 0xFFFF; }
+    QUIBB_SIMD_INLINE static bool None(Mask m) { return _mm_movemask_epi8(m) == 0; }
+    QUIBB_SIMD_INLINE static Mask Either(Mask a, Mask b) { return _mm_or_si128(a, b); }
+    QUIBB_SIMD_INLINE static V Select(Mask m, V set, V clear)
+    {
+        return _mm_or_si128(_mm_and_si128(m, set), _mm_andnot_si128(m, clear));
+    }
+
+    QUIBB_SIMD_INLINE static V LoadBytes(const uint8_t* p)
+    {
+        return _mm_loadu_si128(reinterpret_cast<const V*>(p));
+    }
+    QUIBB_SIMD_INLINE static void StoreBytes(uint8_t* p, V v)
+    {
+        _mm_storeu_si128(reinterpret_cast<V*>(p), v);
+    }
+    QUIBB_SIMD_INLINE static V ReverseBytes(V v)
+    {
+        return Reverse(_mm_or_si128(_mm_slli_epi16(v, 8), _mm_srli_epi16(v, 8)));
+    }
+    QUIBB_SIMD_INLINE static V MaxBytes(V a, V b) { return _mm_max_epu8(a, b); }
+    QUIBB_SIMD_INLINE static ByteMask BytesAtMost(V v, uint8_t limit)
+    {
+        return ByteMask(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(v, _mm_set1_epi8(char(limit))), v)));
+    }
+    QUIBB_SIMD_INLINE static ByteMask BytesAtLeast(V v, uint8_t limit)
+    {
+        return ByteMask(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_max_epu8(v, _mm_set1_epi8(char(limit))), v)));
+    }
+
+    QUIBB_SIMD_INLINE static void StoreWide(uint32_t* p, V high, V low)
+    {
+        _mm_storeu_si128(reinterpret_cast<V*>(p), _mm_unpacklo_epi16(low, high));
+        _mm_storeu_si128(reinterpret_cast<V*>(p + 4), _mm_unpackhi_epi16(low, high));
+    }
+};
+
+} // namespace
+
+#include "render/SimdKernelTemplates.h"
+
+const BlitKernelTable* Sse2BlitKernels()
+{
+    return &SimdKernels<Sse2>::table;
+}
+
+#else
+
+const BlitKernelTable* Sse2BlitKernels()
+{
+    return nullptr;
+}
+
+#endif
