@@ -3,7 +3,7 @@
 #include "assets/Asset.h"
 #include "core/LittleEndian.h"
 #include "render/BitmapFile.h"
-#include "render/Rgb565.h"
+#include "render/BlitKernels.h"
 #include "render/RunWindow.h"
 
 #include <algorithm>
@@ -146,10 +146,20 @@ void Bitmap_RLE16::Blit(int, int, int, int, Bitmap* target, int x, int y, uint16
                     if (!w.Clip(row, column, count, first, last)) {
                         return;
                     }
-                    uint16_t* pixels = w.color + (w.originY + row) * w.pitch;
+                    // The packed entries are parted into colours and alphas a
+                    // stretch at a time, and each stretch blended by the kernels.
+                    constexpr int64_t stretch = 256;
+                    uint16_t colors[stretch];
+                    uint8_t alphas[stretch];
+                    uint16_t* pixels = w.color + (w.originY + row) * w.pitch + first;
                     const uint8_t* entry = entries + 3 * (first - w.originX - column);
-                    for (int64_t tx = first; tx < last; ++tx, entry += 3) {
-                        pixels[tx] = Blend565(pixels[tx], LoadLE16(entry), entry[2]);
+                    for (int64_t left = last - first; left > 0; left -= stretch, pixels += stretch) {
+                        const int64_t n = std::min(left, stretch);
+                        for (int64_t i = 0; i < n; ++i, entry += 3) {
+                            colors[i] = LoadLE16(entry);
+                            alphas[i] = entry[2];
+                        }
+                        BlendRow(pixels, colors, alphas, size_t(n), 255);
                     }
                 });
 }

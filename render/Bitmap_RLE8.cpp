@@ -58,9 +58,12 @@ int32_t WalkRuns(const uint8_t* stream, int32_t size, int entryBytes, int rowLen
     return position;
 }
 
+// Runs are at most 127 pixels long.
+constexpr int longestRun = 127;
+
 template <bool Opaque, bool TransparentIndex>
 void DrawOpaqueRuns(const uint8_t* stream, int32_t size, int rowLength, int rows, const RunWindow& w,
-                    const uint16_t* palette, unsigned alpha)
+                    const uint16_t* palette, uint8_t alpha)
 {
     WalkRuns(stream,
              size,
@@ -74,22 +77,28 @@ void DrawOpaqueRuns(const uint8_t* stream, int32_t size, int rowLength, int rows
                      return true;
                  }
                  uint16_t* target = w.color + (w.originY + row) * w.pitch;
-                 if (literal) {
-                     const uint8_t* index = entries + (first - w.originX - column);
+                 const uint8_t* index = literal ? entries + (first - w.originX - column) : entries;
+                 if (literal && Opaque) {
                      for (int64_t x = first; x < last; ++x, ++index) {
-                         if (TransparentIndex && *index == 255) {
-                             continue;
+                         if (!(TransparentIndex && *index == 255)) {
+                             target[x] = palette[*index];
                          }
-                         target[x] = Opaque ? palette[*index] : Blend565(target[x], palette[*index], alpha);
                      }
+                 } else if (literal) {
+                     // With the opacity as the weight of every pixel that shows.
+                     uint16_t colors[longestRun];
+                     uint8_t alphas[longestRun];
+                     for (int64_t i = 0; i < last - first; ++i) {
+                         const bool shows = !(TransparentIndex && index[i] == 255);
+                         colors[i] = shows ? palette[index[i]] : 0;
+                         alphas[i] = shows ? alpha : 0;
+                     }
+                     BlendRow(target + first, colors, alphas, size_t(last - first), 255);
                  } else if (!(TransparentIndex && entries[0] == 255)) {
-                     const uint16_t color = palette[entries[0]];
                      if (Opaque) {
-                         FillColorRow(target + first, size_t(last - first), color);
+                         FillColorRow(target + first, size_t(last - first), palette[entries[0]]);
                      } else {
-                         for (int64_t x = first; x < last; ++x) {
-                             target[x] = Blend565(target[x], color, alpha);
-                         }
+                         BlendColorRow(target + first, size_t(last - first), palette[entries[0]], alpha);
                      }
                  }
                  return true;
@@ -98,7 +107,7 @@ void DrawOpaqueRuns(const uint8_t* stream, int32_t size, int rowLength, int rows
 
 template <bool Opaque>
 void DrawTranslucentRuns(const uint8_t* stream, int32_t size, int rowLength, int rows, const RunWindow& w,
-                         const uint16_t* palette, unsigned alpha)
+                         const uint16_t* palette, uint8_t alpha)
 {
     WalkRuns(stream,
              size,
@@ -111,18 +120,24 @@ void DrawTranslucentRuns(const uint8_t* stream, int32_t size, int rowLength, int
                  if (!w.Clip(row, column, count, first, last)) {
                      return true;
                  }
-                 uint16_t* target = w.color + (w.originY + row) * w.pitch;
-                 const uint8_t* pair = literal ? entries + 2 * (first - w.originX - column) : entries;
-                 const int step = literal ? 2 : 0;
-                 for (int64_t x = first; x < last; ++x, pair += step) {
-                     // Indices are only checked where the alpha is not 0, so the
-                     // palette is read only for pixels that show.
-                     const unsigned weight = Opaque ? pair[0] : (pair[0] * alpha) >> 8;
+                 uint16_t* target = w.color + (w.originY + row) * w.pitch + first;
+                 // Indices are only read where the alpha is not 0: only
+                 // those are checked against the palette when the file is read.
+                 if (!literal) {
+                     const unsigned weight = Opaque ? entries[0] : (entries[0] * alpha) >> 8;
                      if (weight > 2) {
-                         target[x] = weight >= 253 ? palette[pair[1]]
-                                                   : BlendChannels565(target[x], palette[pair[1]], weight);
+                         BlendColorRow(target, size_t(last - first), palette[entries[1]], uint8_t(weight));
                      }
+                     return true;
                  }
+                 const uint8_t* pair = entries + 2 * (first - w.originX - column);
+                 uint16_t colors[longestRun];
+                 uint8_t alphas[longestRun];
+                 for (int64_t i = 0; i < last - first; ++i, pair += 2) {
+                     alphas[i] = pair[0];
+                     colors[i] = pair[0] != 0 ? palette[pair[1]] : 0;
+                 }
+                 BlendRow(target, colors, alphas, size_t(last - first), alpha);
                  return true;
              });
 }

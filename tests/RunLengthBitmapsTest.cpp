@@ -4,6 +4,7 @@
 #include "render/Bitmap_RLE8.h"
 #include "render/Rgb565.h"
 #include "tests/support/BitmapFiles.h"
+#include "tests/support/BlitPaths.h"
 #include "tests/support/ByteWriter.h"
 #include "tests/support/MemoryAsset.h"
 #include "tests/support/PlaneBitmap.h"
@@ -174,11 +175,12 @@ TEST(RunLength8, BrokenStreamsEndTheirDecoding)
     }
 }
 
-// A random valid picture: every row made of random runs of both kinds.
-Rle8 RandomRle8(std::mt19937& random)
+// A random valid picture: every row made of random runs of both kinds,
+// each at most 127 pixels long.
+Rle8 RandomRle8(std::mt19937& random, int widest = 12)
 {
     Rle8 r;
-    r.hPitch = uint16_t(1 + random() % 12);
+    r.hPitch = uint16_t(1 + random() % unsigned(widest));
     r.vPitch = uint16_t(1 + random() % 8);
     r.hOffset = uint16_t(random() % 3);
     r.vOffset = uint16_t(random() % 3);
@@ -196,7 +198,7 @@ Rle8 RandomRle8(std::mt19937& random)
         Bytes& out = stream == 0 ? r.opaque : r.translucent;
         for (int row = 0; row < r.vPitch; ++row) {
             for (int column = 0; column < r.hPitch;) {
-                const int count = 1 + int(random() % (r.hPitch - column));
+                const int count = 1 + int(random() % unsigned(std::min(r.hPitch - column, 127)));
                 const bool literal = random() % 2;
                 out.push_back(uint8_t(literal ? 128 + count : count));
                 for (int i = 0; i < (literal ? count : 1); ++i) {
@@ -280,6 +282,32 @@ TEST(RunLength8, MatchesTheReferenceAtEveryPlacement)
         ReferenceBlitRle8(picture, expected, x, y, color, alpha);
         ASSERT_EQ(fast.colors, expected.colors) << "round " << round;
         ASSERT_EQ(fast.alphas, expected.alphas) << "the target alpha is never touched";
+    }
+}
+
+// Long runs reach every vector width of every kernel path.
+TEST(RunLength8, EveryPathMatchesTheReferenceOnLongRuns)
+{
+    const BlitPathScope restore;
+    std::mt19937 random(78);
+    for (int round = 0; round < 300; ++round) {
+        const Rle8 picture = RandomRle8(random, 300);
+        Bitmap_RLE8 bitmap;
+        MemoryAsset asset(picture.File());
+        bitmap.Load(asset.Get());
+        PlaneBitmap target(picture.width + 4, picture.height + 4, true, false);
+        target.Randomize(random);
+        PlaneBitmap expected(target);
+        const uint16_t color = random() % 2 ? 0xFFFF : uint16_t(random());
+        static const uint8_t alphas[] = {255, 128, 200, 3, 253};
+        const uint8_t alpha = alphas[random() % std::size(alphas)];
+        ReferenceBlitRle8(picture, expected, 2, 1, color, alpha);
+        for (BlitPath path : AllBlitPaths()) {
+            SetBlitPath(path);
+            PlaneBitmap fast(target);
+            bitmap.Blit(&fast, 2, 1, color, alpha, 0);
+            ASSERT_EQ(fast.colors, expected.colors) << GetBlitPathName(path) << " round " << round;
+        }
     }
 }
 
@@ -423,6 +451,51 @@ TEST(RunLength16, BlitClipsToTheTarget)
     };
     for (const Case& c : cases) {
         EXPECT_EQ(Draw16(picture, 3, 3, c.x, c.y), c.expected) << c.x << "," << c.y;
+    }
+}
+
+// Long translucent records on every kernel path, against the records
+// decoded pixel by pixel: a position that runs through the stored area row
+// after row, moved on by each skip and each entry.
+TEST(RunLength16, EveryPathBlendsLongTranslucentRecords)
+{
+    const BlitPathScope restore;
+    std::mt19937 random(16);
+    for (int round = 0; round < 200; ++round) {
+        Rle16 picture;
+        picture.width = picture.hPitch = 1 + int(random() % 300);
+        picture.height = picture.vPitch = 1 + int(random() % 6);
+        const int total = picture.hPitch * picture.vPitch;
+        PlaneBitmap target(picture.width, picture.height, true, false);
+        target.Randomize(random);
+        PlaneBitmap expected(target);
+        uint8_t span = 0;
+        for (int at = 0; at < total;) {
+            const int skip = int(random() % unsigned(std::min(picture.hPitch, total - at)));
+            const int count = int(random() % unsigned(total - at - skip + 1));
+            std::vector<uint16_t> colors;
+            Bytes alphas;
+            for (int i = 0; i < count; ++i) {
+                if (random() % 20 == 0) {
+                    span = random() % 3 == 0 ? uint8_t(random()) : (random() % 2 ? 0 : 255);
+                }
+                colors.push_back(uint16_t(random()));
+                alphas.push_back(random() % 10 == 0 ? uint8_t(random()) : span);
+                uint16_t& d = expected.colors[size_t(at + skip + i)];
+                d = ReferenceDrawing::Blend(d, colors.back(), alphas.back());
+            }
+            Record(picture.translucent, uint16_t(skip), colors, alphas);
+            at += skip + count;
+        }
+        Bitmap_RLE16 bitmap;
+        MemoryAsset asset(picture.File());
+        bitmap.Load(asset.Get());
+        for (BlitPath path : AllBlitPaths()) {
+            SetBlitPath(path);
+            PlaneBitmap fast(target);
+            bitmap.Blit(&fast, 0, 0, 0xFFFF, 255, 0);
+            ASSERT_EQ(fast.colors, expected.colors) << GetBlitPathName(path) << " round " << round;
+        }
     }
 }
 
