@@ -61,85 +61,147 @@ int32_t WalkRuns(const uint8_t* stream, int32_t size, int entryBytes, int rowLen
 // Runs are at most 127 pixels long.
 constexpr int longestRun = 127;
 
-template <bool Opaque, bool TransparentIndex>
-void DrawOpaqueRuns(const uint8_t* stream, int32_t size, int rowLength, int rows, const RunWindow& w,
-                    const uint16_t* palette, uint8_t alpha)
+// Calls draw(row, first, last, literal, entries) for the visible part of
+// each run of a stream's usable bytes (which UsableBytes has checked: every
+// run within its row and its entries within the stream): row is the target
+// row, first..last - 1 the target columns, entries those of column first
+// (a repeat run's one entry). Rows above the window are walked over, runs
+// cut to it, and the walk stops below it; a picture wholly inside the
+// window (Whole) is drawn without cutting anything.
+template <bool Whole, class Draw>
+void DrawVisibleRuns(const uint8_t* stream, int32_t usable, int entryBytes, int rowLength, const RunWindow& w,
+                     Draw&& draw)
 {
-    WalkRuns(stream,
-             size,
-             1,
-             rowLength,
-             rows,
-             [&](int row, int column, int count, bool literal, const uint8_t* entries) {
-                 int64_t first = 0;
-                 int64_t last = 0;
-                 if (!w.Clip(row, column, count, first, last)) {
-                     return true;
-                 }
-                 uint16_t* target = w.color + (w.originY + row) * w.pitch;
-                 const uint8_t* index = literal ? entries + (first - w.originX - column) : entries;
-                 if (literal && Opaque) {
-                     for (int64_t x = first; x < last; ++x, ++index) {
-                         if (!(TransparentIndex && *index == 255)) {
-                             target[x] = palette[*index];
-                         }
-                     }
-                 } else if (literal) {
-                     // With the opacity as the weight of every pixel that shows.
-                     uint16_t colors[longestRun];
-                     uint8_t alphas[longestRun];
-                     for (int64_t i = 0; i < last - first; ++i) {
-                         const bool shows = !(TransparentIndex && index[i] == 255);
-                         colors[i] = shows ? palette[index[i]] : 0;
-                         alphas[i] = shows ? alpha : 0;
-                     }
-                     BlendRow(target + first, colors, alphas, size_t(last - first), 255);
-                 } else if (!(TransparentIndex && entries[0] == 255)) {
-                     if (Opaque) {
-                         FillColorRow(target + first, size_t(last - first), palette[entries[0]]);
-                     } else {
-                         BlendColorRow(target + first, size_t(last - first), palette[entries[0]], alpha);
-                     }
-                 }
-                 return true;
-             });
+    const uint8_t* run = stream;
+    const uint8_t* const end = stream + usable;
+    int64_t y = w.originY;
+    int64_t x = w.originX;
+    const int64_t rowEnd = w.originX + rowLength;
+    uint16_t* row = Whole || (y >= w.top && y < w.bottom) ? w.color + y * w.pitch : nullptr;
+    while (run < end) {
+        const unsigned control = *run;
+        const bool literal = control >= 128;
+        const int64_t count = literal ? int64_t(control - 128) : int64_t(control);
+        const uint8_t* const entries = run + 1;
+        run += 1 + (literal ? count : 1) * entryBytes;
+        if (Whole) {
+            draw(row, x, x + count, literal, entries);
+        } else if (row) {
+            const int64_t first = std::max(x, w.left);
+            const int64_t last = std::min(x + count, w.right);
+            if (first < last) {
+                draw(row, first, last, literal, literal ? entries + (first - x) * entryBytes : entries);
+            }
+        }
+        x += count;
+        if (x == rowEnd) {
+            x = w.originX;
+            ++y;
+            if (!Whole && y >= w.bottom) {
+                return;
+            }
+            row = Whole || y >= w.top ? w.color + y * w.pitch : nullptr;
+        }
+    }
 }
 
-template <bool Opaque>
-void DrawTranslucentRuns(const uint8_t* stream, int32_t size, int rowLength, int rows, const RunWindow& w,
+template <bool Whole, bool Opaque, bool TransparentIndex>
+void DrawOpaqueRuns(const uint8_t* stream, int32_t size, int rowLength, const RunWindow& w,
+                    const uint16_t* palette, uint8_t alpha)
+{
+    DrawVisibleRuns<Whole>(
+        stream,
+        size,
+        1,
+        rowLength,
+        w,
+        [&](uint16_t* row, int64_t first, int64_t last, bool literal, const uint8_t* index) {
+            uint16_t* const target = row + first;
+            const int64_t count = last - first;
+            if (literal && Opaque) {
+                for (int64_t i = 0; i < count; ++i) {
+                    if (!(TransparentIndex && index[i] == 255)) {
+                        target[i] = palette[index[i]];
+                    }
+                }
+            } else if (literal) {
+                // With the opacity as the weight of every pixel that shows.
+                uint16_t colors[longestRun];
+                uint8_t alphas[longestRun];
+                for (int64_t i = 0; i < count; ++i) {
+                    const bool shows = !(TransparentIndex && index[i] == 255);
+                    colors[i] = shows ? palette[index[i]] : 0;
+                    alphas[i] = shows ? alpha : 0;
+                }
+                BlendRow(target, colors, alphas, size_t(count), 255);
+            } else if (!(TransparentIndex && index[0] == 255)) {
+                const uint16_t color = palette[index[0]];
+                if (!Opaque) {
+                    BlendColorRow(target, size_t(count), color, alpha);
+                } else if (count <= 8) {
+                    for (int64_t i = 0; i < count; ++i) { // cheaper than a call for a short run
+                        target[i] = color;
+                    }
+                } else {
+                    FillColorRow(target, size_t(count), color);
+                }
+            }
+        });
+}
+
+template <bool Whole, bool Opaque>
+void DrawTranslucentRuns(const uint8_t* stream, int32_t size, int rowLength, const RunWindow& w,
                          const uint16_t* palette, uint8_t alpha)
 {
-    WalkRuns(stream,
-             size,
-             2,
-             rowLength,
-             rows,
-             [&](int row, int column, int count, bool literal, const uint8_t* entries) {
-                 int64_t first = 0;
-                 int64_t last = 0;
-                 if (!w.Clip(row, column, count, first, last)) {
-                     return true;
-                 }
-                 uint16_t* target = w.color + (w.originY + row) * w.pitch + first;
-                 // Indices are only read where the alpha is not 0: only
-                 // those are checked against the palette when the file is read.
-                 if (!literal) {
-                     const unsigned weight = Opaque ? entries[0] : (entries[0] * alpha) >> 8;
-                     if (weight > 2) {
-                         BlendColorRow(target, size_t(last - first), palette[entries[1]], uint8_t(weight));
-                     }
-                     return true;
-                 }
-                 const uint8_t* pair = entries + 2 * (first - w.originX - column);
-                 uint16_t colors[longestRun];
-                 uint8_t alphas[longestRun];
-                 for (int64_t i = 0; i < last - first; ++i, pair += 2) {
-                     alphas[i] = pair[0];
-                     colors[i] = pair[0] != 0 ? palette[pair[1]] : 0;
-                 }
-                 BlendRow(target, colors, alphas, size_t(last - first), alpha);
-                 return true;
-             });
+    DrawVisibleRuns<Whole>(
+        stream,
+        size,
+        2,
+        rowLength,
+        w,
+        [&](uint16_t* row, int64_t first, int64_t last, bool literal, const uint8_t* pair) {
+            uint16_t* const target = row + first;
+            const int64_t count = last - first;
+            // Indices are only read where the alpha is not 0: only those
+            // are checked against the palette when the file is read.
+            if (!literal) {
+                const unsigned weight = Opaque ? pair[0] : (pair[0] * alpha) >> 8;
+                if (weight > 2) {
+                    BlendColorRow(target, size_t(count), palette[pair[1]], uint8_t(weight));
+                }
+                return;
+            }
+            uint16_t colors[longestRun];
+            uint8_t alphas[longestRun];
+            for (int64_t i = 0; i < count; ++i, pair += 2) {
+                alphas[i] = pair[0];
+                colors[i] = pair[0] != 0 ? palette[pair[1]] : 0;
+            }
+            BlendRow(target, colors, alphas, size_t(count), alpha);
+        });
+}
+
+// Both streams, the opaque one first, each with the variant the call needs.
+template <bool Whole>
+void DrawStreams(const uint8_t* opaqueRuns, int32_t opaqueSize, const uint8_t* alphaRuns, int32_t alphaSize,
+                 bool transparentIndex, int rowLength, const RunWindow& w, const uint16_t* palette,
+                 uint8_t alpha)
+{
+    const bool opaque = alpha == 255;
+    if (opaque && transparentIndex) {
+        DrawOpaqueRuns<Whole, true, true>(opaqueRuns, opaqueSize, rowLength, w, palette, alpha);
+    } else if (opaque) {
+        DrawOpaqueRuns<Whole, true, false>(opaqueRuns, opaqueSize, rowLength, w, palette, alpha);
+    } else if (transparentIndex) {
+        DrawOpaqueRuns<Whole, false, true>(opaqueRuns, opaqueSize, rowLength, w, palette, alpha);
+    } else {
+        DrawOpaqueRuns<Whole, false, false>(opaqueRuns, opaqueSize, rowLength, w, palette, alpha);
+    }
+    if (opaque) {
+        DrawTranslucentRuns<Whole, true>(alphaRuns, alphaSize, rowLength, w, palette, alpha);
+    } else {
+        DrawTranslucentRuns<Whole, false>(alphaRuns, alphaSize, rowLength, w, palette, alpha);
+    }
 }
 
 } // namespace
@@ -250,20 +312,28 @@ void Bitmap_RLE8::Blit(int x1, int y1, int x2, int y2, Bitmap* target, int x, in
         return;
     }
     SelectPalette(color);
-    const bool opaque = alpha == 255;
-    if (opaque && transparentIndex) {
-        DrawOpaqueRuns<true, true>(opaqueRuns, opaqueUsable, hPitch, vPitch, w, activePalette, alpha);
-    } else if (opaque) {
-        DrawOpaqueRuns<true, false>(opaqueRuns, opaqueUsable, hPitch, vPitch, w, activePalette, alpha);
-    } else if (transparentIndex) {
-        DrawOpaqueRuns<false, true>(opaqueRuns, opaqueUsable, hPitch, vPitch, w, activePalette, alpha);
+    const bool whole = w.left <= w.originX && w.right >= w.originX + hPitch && w.top <= w.originY &&
+        w.bottom >= w.originY + vPitch;
+    if (whole) {
+        DrawStreams<true>(opaqueRuns,
+                          opaqueUsable,
+                          alphaRuns,
+                          alphaUsable,
+                          transparentIndex,
+                          hPitch,
+                          w,
+                          activePalette,
+                          alpha);
     } else {
-        DrawOpaqueRuns<false, false>(opaqueRuns, opaqueUsable, hPitch, vPitch, w, activePalette, alpha);
-    }
-    if (opaque) {
-        DrawTranslucentRuns<true>(alphaRuns, alphaUsable, hPitch, vPitch, w, activePalette, alpha);
-    } else {
-        DrawTranslucentRuns<false>(alphaRuns, alphaUsable, hPitch, vPitch, w, activePalette, alpha);
+        DrawStreams<false>(opaqueRuns,
+                           opaqueUsable,
+                           alphaRuns,
+                           alphaUsable,
+                           transparentIndex,
+                           hPitch,
+                           w,
+                           activePalette,
+                           alpha);
     }
 }
 
