@@ -196,6 +196,23 @@ QUIBB_SIMD_INLINE void DrawOpaqueBlock(const Block& block, const KernelConstants
     }
 }
 
+// A block whose result is kept instead of written.
+template <class Isa, class Block>
+struct KeptBlock {
+    Block block;
+    Vector<Isa>* kept;
+    bool* written;
+
+    QUIBB_SIMD_INLINE Vector<Isa> Colors() const { return block.Colors(); }
+    QUIBB_SIMD_INLINE Vector<Isa> Alphas() const { return block.Alphas(); }
+    QUIBB_SIMD_INLINE Vector<Isa> Target() const { return block.Target(); }
+    QUIBB_SIMD_INLINE void Write(Vector<Isa> v) const
+    {
+        *kept = v;
+        *written = true;
+    }
+};
+
 // One block of a colour operation. Blocks of near-transparent weights are
 // left alone and blocks of near-opaque ones are written without blending;
 // the others blend every lane and keep, lane by lane, the target (weight up
@@ -332,12 +349,34 @@ QUIBB_SIMD_TARGET void ColorKernel(const BlitContext& c)
     const uint8_t* const sourceAlpha = c.sourceAlpha;
     auto colorAt = [sourceColor](ptrdiff_t entry) { return EntryAt<Source::readsColor>(sourceColor, entry); };
     auto alphaAt = [sourceAlpha](ptrdiff_t entry) { return EntryAt<Weight::readsAlpha>(sourceAlpha, entry); };
+    // A row along the source that is not a whole number of vectors long ends
+    // with the block of its last N pixels, drawn first from the target as it
+    // was and written last: where it overlaps the row's blocks it writes the
+    // values they wrote, each pixel depending only on its own old value.
+    const bool tailFirst = !Isa::maskedParts && Walk::direction != 0 && c.width > N && c.width % N != 0;
     ptrdiff_t rowStart = Walk::Start(c, pitch);
     uint16_t* targetRow = TargetColorStart(c);
     for (int j = 0; j < c.height; ++j, rowStart += stepJ, targetRow += c.targetPitch) {
         uint16_t* target = targetRow;
         ptrdiff_t s = rowStart;
         int left = c.width;
+        Vector<Isa> tail = Isa::Set(0);
+        bool tailWritten = false;
+        if (tailFirst) {
+            const ptrdiff_t last = s + (c.width - 1) * stepI;
+            uint16_t* const tailTarget = target + (c.width - N);
+            if constexpr (Walk::direction == 1) {
+                DrawBlock<Isa, Source, Weight>(
+                    KeptBlock<Isa, ForwardBlock<Isa>>{
+                        {tailTarget, colorAt(last - (N - 1)), alphaAt(last - (N - 1))}, &tail, &tailWritten},
+                    k);
+            } else if constexpr (Walk::direction == -1) {
+                DrawBlock<Isa, Source, Weight>(
+                    KeptBlock<Isa, BackwardBlock<Isa>>{
+                        {tailTarget, colorAt(last), alphaAt(last)}, &tail, &tailWritten},
+                    k);
+            }
+        }
         if constexpr (Weight::readsAlpha && Walk::direction != 0) {
             for (; left >= 2 * N; left -= 2 * N, target += 2 * N, s += 2 * N * stepI) {
                 const ptrdiff_t first = Walk::direction == 1 ? s : s - (2 * N - 1);
@@ -354,7 +393,11 @@ QUIBB_SIMD_TARGET void ColorKernel(const BlitContext& c)
                 DrawGathered<Isa, Source, Weight>(target, N, c, s, stepI, k);
             }
         }
-        if (left > 0) {
+        if (tailFirst) {
+            if (tailWritten) {
+                Isa::Store(targetRow + (c.width - N), tail);
+            }
+        } else if (left > 0) {
             if constexpr (Walk::direction == 1 && Isa::maskedParts) {
                 DrawBlock<Isa, Source, Weight>(PartBlock<Isa>{target, colorAt(s), alphaAt(s), left}, k);
             } else {
