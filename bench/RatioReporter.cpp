@@ -18,6 +18,17 @@ void RatioReporter::ReportRuns(const std::vector<Run>& runs)
     }
 }
 
+std::vector<RatioReporter::Goal>& RatioReporter::Goals()
+{
+    static std::vector<Goal> goals;
+    return goals;
+}
+
+void RatioReporter::AddGoal(const std::string& name, const std::string& anchor, double atLeast)
+{
+    Goals().push_back({name, anchor, atLeast});
+}
+
 double RatioReporter::RateOf(const std::string& name) const
 {
     for (const Rate& rate : rates) {
@@ -32,13 +43,13 @@ void RatioReporter::Finalize()
 {
     ConsoleReporter::Finalize();
     const double memcpyRate = RateOf("Memcpy");
-    std::printf("\n%-24s %10s %10s %10s  %s\n", "benchmark", "Mpx/s", "x memcpy", "x peer", "peer");
+    std::printf("\n%-28s %10s %10s %10s  %s\n", "benchmark", "Mpx/s", "x memcpy", "x peer", "peer");
     for (const Rate& rate : rates) {
         if (!rate.drawing) {
             continue;
         }
         const double peerRate = rate.peer.empty() ? 0 : RateOf(rate.peer);
-        std::printf("%-24s %10.0f %10.3g ",
+        std::printf("%-28s %10.0f %10.3g ",
                     rate.name.c_str(),
                     rate.pixelsPerSecond / 1e6,
                     memcpyRate > 0 ? rate.pixelsPerSecond / memcpyRate : 0.0);
@@ -56,14 +67,34 @@ void RatioReporter::Finalize()
             continue;
         }
         if (!header) {
-            std::printf("\n%-24s %10s %10s %10s  %s\n", "benchmark", "Mpx/s", "x peer", "time ratio", "peer");
+            std::printf("\n%-28s %10s %10s %10s  %s\n", "benchmark", "Mpx/s", "x peer", "time ratio", "peer");
             header = true;
         }
-        std::printf("%-24s %10.0f %10.2f %10.2f  %s\n",
+        std::printf("%-28s %10.0f %10.2f %10.2f  %s\n",
                     rate.name.c_str(),
                     rate.pixelsPerSecond / 1e6,
                     rate.pixelsPerSecond / peerRate,
                     peerRate / rate.pixelsPerSecond,
                     rate.peer.c_str());
+    }
+
+    header = false;
+    for (const Goal& goal : Goals()) {
+        const double rate = RateOf(goal.name);
+        const double anchor = RateOf(goal.anchor);
+        if (rate <= 0 || anchor <= 0) {
+            continue; // not run, or filtered out
+        }
+        if (!header) {
+            std::printf("\n%-28s %-24s %8s %8s\n", "goal", "against", "ratio", "needs");
+            header = true;
+        }
+        const double ratio = rate / anchor;
+        std::printf("%-28s %-24s %8.2f %8.2f  %s\n",
+                    goal.name.c_str(),
+                    goal.anchor.c_str(),
+                    ratio,
+                    goal.atLeast,
+                    ratio >= goal.atLeast ? "met" : "MISSED");
     }
 }

@@ -11,12 +11,26 @@
 // ("frame peer=PixmanOver"); then a table of the other benchmarks that name
 // a peer ("peer=GiflibDecode"), each against that peer: its rate over the
 // peer's, and its time over the peer's for the same work.
+//
+// Goals, set by the benchmarks before the run, are checked last: each
+// names a benchmark, the anchor it is measured against and the least ratio
+// of their rates that meets it (a time at most 1.3 times the anchor's is a
+// rate ratio of at least 1 / 1.3).
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override;
     void Finalize() override;
 
+    static void AddGoal(const std::string& name, const std::string& anchor, double atLeast);
+
 private:
+    struct Goal {
+        std::string name;
+        std::string anchor;
+        double atLeast;
+    };
+    static std::vector<Goal>& Goals();
+
     struct Rate {
         std::string name;
         std::string peer;

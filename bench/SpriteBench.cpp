@@ -3,12 +3,14 @@
 // loop draws them. Items are the back buffer's pixels, so RatioReporter's
 // "x memcpy" column is memcpy-of-a-frame time over sprite-frame time, and
 // its "x peer" column compares with pixman compositing the same sprites.
+// The frame is drawn once on each kernel path the processor runs.
 
 #include "assets/Asset.h"
 #include "assets/ResourceManager.h"
 #include "assets/StaticBuffer.h"
 #include "render/BitmapStrip.h"
 #include "render/Bitmap_16bit.h"
+#include "render/BlitKernels.h"
 #include "render/Rgb565.h"
 #include "render/Sprite.h"
 #include "render/SpriteSystem.h"
@@ -170,9 +172,11 @@ void PixmanSprites(benchmark::State& state)
     Finish(state, nullptr);
 }
 
-void SpriteSystemRender(benchmark::State& state)
+// The frame on one kernel path ("SpriteSystemRender/avx2").
+void SpriteSystemRender(benchmark::State& state, BlitPath path)
 {
     SpriteFrame& f = TheFrame();
+    SetBlitPath(path);
     for (auto _ : state) {
         f.system.Render(&f.backBuffer);
         benchmark::ClobberMemory();
@@ -180,7 +184,20 @@ void SpriteSystemRender(benchmark::State& state)
     Finish(state, "PixmanSprites");
 }
 
+int RegisterSpriteFrames()
+{
+    for (int path = 0; path < BlitPath_Count; ++path) {
+        if (GetBlitKernelTable(BlitPath(path))) {
+            benchmark::RegisterBenchmark(
+                (std::string("SpriteSystemRender/") + GetBlitPathName(BlitPath(path))).c_str(),
+                &SpriteSystemRender,
+                BlitPath(path));
+        }
+    }
+    return 0;
+}
+
 } // namespace
 
 BENCHMARK(PixmanSprites);
-BENCHMARK(SpriteSystemRender);
+[[maybe_unused]] static const int spriteFramesRegistered = RegisterSpriteFrames();
