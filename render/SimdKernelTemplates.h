@@ -33,10 +33,17 @@ namespace {
 template <class Isa>
 using Vector = typename Isa::V;
 
+// A colour per lane taken apart: red and blue 0..31, green 0..63.
+template <class Isa>
+struct Channels {
+    Vector<Isa> r, g, b;
+};
+
 // The call's fixed values, spread over a vector each.
 template <class Isa>
 struct KernelConstants {
     Vector<Isa> color;
+    Channels<Isa> colorChannels;
     Vector<Isa> tintRed;   // red of the tint: (s & 0xF800) * red >> 16 is the tinted red
     Vector<Isa> tintGreen; // green << 5: (s & 0x07E0) * (green << 5) >> 16 is the tinted green
     Vector<Isa> tintBlue;  // blue << 11: (s & 0x1F) * (blue << 11) >> 16 is the tinted blue
@@ -50,6 +57,9 @@ struct KernelConstants {
 
     QUIBB_SIMD_INLINE KernelConstants(uint16_t tint, unsigned alpha)
         : color(Isa::Set(tint))
+        , colorChannels{Isa::Set(uint16_t(tint >> 11)),
+                        Isa::Set(uint16_t((tint >> 5) & 0x3F)),
+                        Isa::Set(uint16_t(tint & 0x1F))}
         , tintRed(Isa::Set(uint16_t(tint >> 11)))
         , tintGreen(Isa::Set(uint16_t(((tint >> 5) & 0x3F) << 5)))
         , tintBlue(Isa::Set(uint16_t((tint & 0x1F) << 11)))
@@ -61,33 +71,50 @@ struct KernelConstants {
     { }
 };
 
-// Modulate565 per lane. Each channel is multiplied where it lies, and the
-// high half of the product is the channel product divided by 32 (or 64),
-// truncated: (r << 11) * t >> 16 = r * t >> 5, (g << 5) * (t << 5) >> 16 =
-// g * t >> 6 and b * (t << 11) >> 16 = b * t >> 5.
+template <class Isa>
+QUIBB_SIMD_INLINE Channels<Isa> Split(Vector<Isa> c)
+{
+    return {Isa::template ShiftRight<11>(c),
+            Isa::And(Isa::template ShiftRight<5>(c), Isa::Set(0x3F)),
+            Isa::And(c, Isa::Set(0x1F))};
+}
+
+template <class Isa>
+QUIBB_SIMD_INLINE Vector<Isa> Pack(const Channels<Isa>& c)
+{
+    return Isa::Or(Isa::Or(Isa::template ShiftLeft<11>(c.r), Isa::template ShiftLeft<5>(c.g)), c.b);
+}
+
+// Modulate565 per lane, channel by channel. Each channel is multiplied
+// where it lies, and the high half of the product is the channel product
+// divided by 32 (or 64), truncated: (r << 11) * t >> 16 = r * t >> 5,
+// (g << 5) * (t << 5) >> 16 = g * t >> 6 and b * (t << 11) >> 16 = b * t >> 5.
+template <class Isa>
+QUIBB_SIMD_INLINE Channels<Isa> ModulateChannels(Vector<Isa> s, const KernelConstants<Isa>& k)
+{
+    return {Isa::MulHi(Isa::And(s, Isa::Set(0xF800)), k.tintRed),
+            Isa::MulHi(Isa::And(s, Isa::Set(0x07E0)), k.tintGreen),
+            Isa::MulHi(Isa::And(s, Isa::Set(0x001F)), k.tintBlue)};
+}
+
 template <class Isa>
 QUIBB_SIMD_INLINE Vector<Isa> Modulate(Vector<Isa> s, const KernelConstants<Isa>& k)
 {
-    const Vector<Isa> r = Isa::MulHi(Isa::And(s, Isa::Set(0xF800)), k.tintRed);
-    const Vector<Isa> g = Isa::MulHi(Isa::And(s, Isa::Set(0x07E0)), k.tintGreen);
-    const Vector<Isa> b = Isa::MulHi(Isa::And(s, Isa::Set(0x001F)), k.tintBlue);
-    return Isa::Or(Isa::Or(Isa::template ShiftLeft<11>(r), Isa::template ShiftLeft<5>(g)), b);
+    return Pack<Isa>(ModulateChannels<Isa>(s, k));
 }
 
-// BlendChannels565 per lane, weight a and its complement n = 255 - a. The
-// channel sums are put back without a second mask where the shift already
-// clears the neighbours: (r >> 8) << 11 is (r << 3) & 0xF800, (g >> 8) << 5
-// is (g >> 3) & 0x07E0.
+// BlendChannels565 per lane, weight a and its complement n = 255 - a, the
+// source already taken apart. The channel sums are put back without a
+// second mask where the shift already clears the neighbours: (r >> 8) << 11
+// is (r << 3) & 0xF800, (g >> 8) << 5 is (g >> 3) & 0x07E0.
 template <class Isa>
-QUIBB_SIMD_INLINE Vector<Isa> BlendChannels(Vector<Isa> d, Vector<Isa> s, Vector<Isa> a, Vector<Isa> n)
+QUIBB_SIMD_INLINE Vector<Isa> BlendChannels(Vector<Isa> d, const Channels<Isa>& s, Vector<Isa> a,
+                                            Vector<Isa> n)
 {
-    const Vector<Isa> low6 = Isa::Set(0x3F);
-    const Vector<Isa> low5 = Isa::Set(0x1F);
-    const Vector<Isa> r = Isa::Add(Isa::MulLo(Isa::template ShiftRight<11>(d), n),
-                                   Isa::MulLo(Isa::template ShiftRight<11>(s), a));
-    const Vector<Isa> g = Isa::Add(Isa::MulLo(Isa::And(Isa::template ShiftRight<5>(d), low6), n),
-                                   Isa::MulLo(Isa::And(Isa::template ShiftRight<5>(s), low6), a));
-    const Vector<Isa> b = Isa::Add(Isa::MulLo(Isa::And(d, low5), n), Isa::MulLo(Isa::And(s, low5), a));
+    const Channels<Isa> t = Split<Isa>(d);
+    const Vector<Isa> r = Isa::Add(Isa::MulLo(t.r, n), Isa::MulLo(s.r, a));
+    const Vector<Isa> g = Isa::Add(Isa::MulLo(t.g, n), Isa::MulLo(s.g, a));
+    const Vector<Isa> b = Isa::Add(Isa::MulLo(t.b, n), Isa::MulLo(s.b, a));
     return Isa::Or(Isa::Or(Isa::And(Isa::template ShiftLeft<3>(r), Isa::Set(0xF800)),
                            Isa::And(Isa::template ShiftRight<3>(g), Isa::Set(0x07E0))),
                    Isa::template ShiftRight<8>(b));
@@ -105,15 +132,41 @@ QUIBB_SIMD_INLINE Vector<Isa> ScaleBytes(Vector<Isa> bytes, const KernelConstant
     return Isa::Or(even, Isa::template ShiftLeft<8>(odd));
 }
 
+// The colour a kernel draws from a block's source colours (any vector for
+// the masks, which draw the call's colour), taken apart and whole.
 template <class Isa, class Source>
-QUIBB_SIMD_INLINE Vector<Isa> Drawn(Vector<Isa> source, const KernelConstants<Isa>& k)
+QUIBB_SIMD_INLINE Channels<Isa> DrawnChannels(Vector<Isa> source, const KernelConstants<Isa>& k)
 {
     if constexpr (std::is_same_v<Source, TintedSource>) {
-        return Modulate<Isa>(source, k);
+        return ModulateChannels<Isa>(source, k);
+    } else if constexpr (std::is_same_v<Source, ConstantSource>) {
+        return k.colorChannels;
+    } else {
+        return Split<Isa>(source);
+    }
+}
+
+template <class Isa, class Source>
+QUIBB_SIMD_INLINE Vector<Isa> Drawn(Vector<Isa> source, const Channels<Isa>& channels,
+                                    const KernelConstants<Isa>& k)
+{
+    if constexpr (std::is_same_v<Source, TintedSource>) {
+        return Pack<Isa>(channels);
     } else if constexpr (std::is_same_v<Source, ConstantSource>) {
         return k.color;
     } else {
         return source;
+    }
+}
+
+// The source colours of a block, when the kernel reads them.
+template <class Isa, class Source, class Block>
+QUIBB_SIMD_INLINE Vector<Isa> SourceColors(const Block& block, const KernelConstants<Isa>& k)
+{
+    if constexpr (Source::readsColor) {
+        return block.Colors();
+    } else {
+        return k.color;
     }
 }
 
@@ -188,11 +241,12 @@ struct PartBlock {
 template <class Isa, class Source, class Weight, class Block>
 QUIBB_SIMD_INLINE void DrawOpaqueBlock(const Block& block, const KernelConstants<Isa>& k)
 {
-    const Vector<Isa> s = Source::readsColor ? Drawn<Isa, Source>(block.Colors(), k) : k.color;
+    const Vector<Isa> source = SourceColors<Isa, Source>(block, k);
+    const Channels<Isa> channels = DrawnChannels<Isa, Source>(source, k);
     if constexpr (std::is_same_v<Weight, SourceAlphaOpacityWeight>) {
-        block.Write(BlendChannels<Isa>(block.Target(), s, k.fullWeight, k.fullWeightComplement));
+        block.Write(BlendChannels<Isa>(block.Target(), channels, k.fullWeight, k.fullWeightComplement));
     } else {
-        block.Write(s);
+        block.Write(Drawn<Isa, Source>(source, channels, k));
     }
 }
 
@@ -222,10 +276,11 @@ QUIBB_SIMD_INLINE void DrawBlock(const Block& block, const KernelConstants<Isa>&
 {
     using V = Vector<Isa>;
     if constexpr (!Weight::blends) {
-        block.Write(Drawn<Isa, Source>(block.Colors(), k));
+        const V source = SourceColors<Isa, Source>(block, k);
+        block.Write(Drawn<Isa, Source>(source, DrawnChannels<Isa, Source>(source, k), k));
     } else if constexpr (!Weight::readsAlpha) {
         // One weight for the call, already known to be between 3 and 252.
-        const V s = Drawn<Isa, Source>(block.Colors(), k);
+        const Channels<Isa> s = DrawnChannels<Isa, Source>(SourceColors<Isa, Source>(block, k), k);
         block.Write(BlendChannels<Isa>(block.Target(), s, k.opacity, k.opacityComplement));
     } else {
         const V w = Weights<Isa, Weight>(block.Alphas(), k);
@@ -234,20 +289,22 @@ QUIBB_SIMD_INLINE void DrawBlock(const Block& block, const KernelConstants<Isa>&
             return;
         }
         const typename Isa::Mask high = Isa::AtLeast253(w);
-        const V s = Source::readsColor ? Drawn<Isa, Source>(block.Colors(), k) : k.color;
+        const V source = SourceColors<Isa, Source>(block, k);
+        const Channels<Isa> channels = DrawnChannels<Isa, Source>(source, k);
         if (Isa::All(high)) {
-            block.Write(s);
+            block.Write(Drawn<Isa, Source>(source, channels, k));
             return;
         }
         const V d = block.Target();
         const typename Isa::Mask ends = Isa::Either(low, high);
         if (Isa::None(ends)) {
-            block.Write(BlendChannels<Isa>(d, s, w, Isa::Sub(Isa::Set(255), w)));
+            block.Write(BlendChannels<Isa>(d, channels, w, Isa::Sub(Isa::Set(255), w)));
         } else if (Isa::All(ends)) {
-            block.Write(Isa::Select(high, s, d));
+            block.Write(Isa::Select(high, Drawn<Isa, Source>(source, channels, k), d));
         } else {
-            const V blended = BlendChannels<Isa>(d, s, w, Isa::Sub(Isa::Set(255), w));
-            block.Write(Isa::Select(ends, Isa::Select(high, s, d), blended));
+            const V blended = BlendChannels<Isa>(d, channels, w, Isa::Sub(Isa::Set(255), w));
+            block.Write(
+                Isa::Select(ends, Isa::Select(high, Drawn<Isa, Source>(source, channels, k), d), blended));
         }
     }
 }
@@ -257,7 +314,7 @@ template <class Isa, class Source, class Weight, class Block>
 QUIBB_SIMD_INLINE void DrawBlendedBlock(const Block& block, const KernelConstants<Isa>& k)
 {
     const Vector<Isa> w = Weights<Isa, Weight>(block.Alphas(), k);
-    const Vector<Isa> s = Source::readsColor ? Drawn<Isa, Source>(block.Colors(), k) : k.color;
+    const Channels<Isa> s = DrawnChannels<Isa, Source>(SourceColors<Isa, Source>(block, k), k);
     block.Write(BlendChannels<Isa>(block.Target(), s, w, Isa::Sub(Isa::Set(255), w)));
 }
 
@@ -495,14 +552,16 @@ QUIBB_SIMD_TARGET void ColorBlendFill(const BlitContext& c)
         uint16_t* target = row;
         int left = c.width;
         for (; left >= N; left -= N, target += N) {
-            Isa::Store(target,
-                       BlendChannels<Isa>(Isa::Load(target), k.color, k.opacity, k.opacityComplement));
+            Isa::Store(
+                target,
+                BlendChannels<Isa>(Isa::Load(target), k.colorChannels, k.opacity, k.opacityComplement));
         }
         if (left > 0) {
             alignas(64) uint16_t targets[N] = {};
             std::memcpy(targets, target, size_t(left) * sizeof(uint16_t));
-            Isa::Store(targets,
-                       BlendChannels<Isa>(Isa::Load(targets), k.color, k.opacity, k.opacityComplement));
+            Isa::Store(
+                targets,
+                BlendChannels<Isa>(Isa::Load(targets), k.colorChannels, k.opacity, k.opacityComplement));
             std::memcpy(target, targets, size_t(left) * sizeof(uint16_t));
         }
     }
