@@ -14,7 +14,7 @@
 // tint's products taken as the high half of a 16 x 16-bit multiply, fit
 // a lane exactly.
 //
-// Isa provides, all static and built with QUIBB_SIMD_TARGET:
+// Isa provides, all static and built with QUIBB_SIMD_INLINE:
 //   V, N                   a vector of N 16-bit lanes (or 2N bytes)
 //   Mask                   a per-lane truth
 //   Set, Load, Store, LoadAlphas (N bytes into N lanes), Reverse (lane order)
@@ -23,8 +23,8 @@
 //   LoadBytes, StoreBytes, ReverseBytes, MaxBytes (unsigned),
 //   ByteMask, allBytes, BytesAtMost, BytesAtLeast (unsigned; a bit per byte)
 //   StoreWide (N 32-bit pixels, high and low halves from two vectors)
-//   maskedParts and, when true, LoadPart, LoadAlphasPart, StorePart,
-//   LoadBytesPart, StoreBytesPart, StoreWidePart for the last count < N.
+//   maskedParts and, when true, LoadPart, LoadAlphasPart and StorePart for
+//   the first count < N lanes; without them a row's end goes through buffers.
 
 #include <type_traits>
 
