@@ -8,11 +8,11 @@
 
 #include "platform/Platform.h"
 #include "platform/PlatformEventListener.h"
-#include "platform/Platform_3D.h"
 #include "platform/Platform_Sound.h"
 #include "platform/posix/Platform_Posix_FileSystem.h"
 #include "platform/posix/Platform_Posix_Network.h"
 #include "platform/posix/Platform_Posix_Time.h"
+#include "platform/sdl/Platform_SDL_3D.h"
 #include "platform/sdl/Platform_SDL_Input.h"
 #include "support/RecordingOS.h"
 #include "support/ScriptedScreen.h"
@@ -96,7 +96,7 @@ TEST_F(PlatformRegistryTest, FirstServiceStaysAndLaterOneIsDeleted)
 // emptied before the next one goes.
 TEST_F(PlatformRegistryTest, ShutdownDeletesTheServicesInItsOrder)
 {
-    Platform::SetPlatform_3D(new Logged<Platform_3D>(log, "3-D"));
+    Platform::SetPlatform_3D(new Logged<Platform_SDL_3D>(log, "3-D", nullptr, 626, 596));
     Platform::SetPlatform_Network(new Logged<Platform_Posix_Network>(log, "network"));
     Platform::SetPlatform_FileSystem(new Logged<Platform_Posix_FileSystem>(log, "file system"));
     Platform::SetPlatform_Screen(new Logged<ScriptedScreen>(log, "screen", 626, 596));

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/Platform.h"
+#include "platform/Platform_3D.h"
 #include "platform/Platform_Screen.h"
 #include "platform/sdl/Platform_SDL_OS.h"
 #include "tests/support/XShell.h"
@@ -46,6 +47,39 @@ public:
     void TransformCursorCoordinates(float*, float*) override { }
 };
 
+// A 3-D device that only notes, likewise, being taken out of full screen.
+class Marking3D : public Platform_3D {
+public:
+    void SetFullscreen(bool fullscreen) override
+    {
+        const char* mark = fullscreen ? "3-D full screen" : "3-D windowed";
+        ssize_t written = write(STDERR_FILENO, mark, strlen(mark));
+        (void)written;
+    }
+    bool GetFullscreen() override { return true; }
+    void SetSize(int, int) override { }
+    int GetWidth() override { return 0; }
+    int GetHeight() override { return 0; }
+    void BeginFrame(uint32_t, float, int) override { }
+    void EndFrame() override { }
+    Platform_3D_VertexBuffer* CreateVertexBuffer(uint32_t, int, bool) override { return nullptr; }
+    Platform_3D_IndexBuffer* CreateIndexBuffer(int, bool) override { return nullptr; }
+    Platform_3D_Texture* CreateTexture(const Image&) override { return nullptr; }
+    Platform_3D_Texture* CreateTexture(Asset&) override { return nullptr; }
+    void DrawTriangles(int, int) override { }
+    void DrawIndexedTriangles(int, int, int, int) override { }
+    void SetWorldMatrix(const float*) override { }
+    void SetViewMatrix(const float*) override { }
+    void SetProjectionMatrix(const float*) override { }
+    int GetMaxLights() override { return 8; }
+    void SetDirectionalLight(int, float, float, float, float, float, float) override { }
+    void DisableLight(int) override { }
+    void SetAmbientColor(uint32_t) override { }
+    void SetLighting(bool) override { }
+    void SetDepthTest(bool) override { }
+    void SetDepthWrite(bool) override { }
+};
+
 struct ChildResult {
     int status = 0;
     std::vector<std::string> writes; // one entry per write to standard error
@@ -61,7 +95,7 @@ struct ChildSetting {
     std::function<void()> whileRunning;
 };
 
-// Runs body in a child process with an OS service and a screen, its standard
+// Runs body in a child process with an OS service, a screen and a 3-D device, its standard
 // error going to a packet socket that keeps each write apart. An alarm ends a
 // child that would wait on a dialog for good.
 ChildResult RunReport(const std::function<void(Platform_SDL_OS&)>& body, const ChildSetting& setting = {})
@@ -91,6 +125,7 @@ ChildResult RunReport(const std::function<void(Platform_SDL_OS&)>& body, const C
         auto* os = new Platform_SDL_OS(nullptr);
         Platform::SetPlatform_OS(os);
         Platform::SetPlatform_Screen(new MarkingScreen);
+        Platform::SetPlatform_3D(new Marking3D);
         body(*os);
         _exit(kReturned);
     }
@@ -128,6 +163,7 @@ TEST(PlatformSDLReport, FatalErrorWithoutDialogWritesTheReportAndReturns)
     EXPECT_EQ(WEXITSTATUS(result.status), kReturned);
     const std::vector<std::string> expected = {
         "windowed",
+        "3-D windowed",
         kRule,
         "FATAL ERROR!\n\nThe disk is gone.\n\nIt is not possible to recover from this error. The program "
         "will now "
@@ -145,6 +181,7 @@ TEST(PlatformSDLReport, AssertWithoutDialogWritesTheReportAndReturns)
     EXPECT_EQ(WEXITSTATUS(result.status), kReturned);
     const std::vector<std::string> expected = {
         "windowed",
+        "3-D windowed",
         kRule,
         "ASSERTION FAILED!\n\nNo frames.\n\nExpression: count > 0\nFile: Strip.cpp\nLine: 7\n",
         kRule,
@@ -162,12 +199,12 @@ TEST(PlatformSDLReport, DebugTextIsOneWriteOfAtMost4095Characters)
         os.OutputDebugText("%s", "");
         os.ReportFatalError(longText.c_str(), "Long.cpp", 1);
     });
-    ASSERT_EQ(result.writes.size(), 6u);
+    ASSERT_EQ(result.writes.size(), 7u);
     EXPECT_EQ(result.writes[0], "60 frames in 1.0 s\n");
     EXPECT_EQ(result.writes[1], longText.substr(0, 4095));
     EXPECT_EQ(result.writes[2], "windowed");
-    EXPECT_EQ(result.writes[4].size(), 4095u);
-    EXPECT_EQ(result.writes[4].compare(0, 14, "FATAL ERROR!\n\n"), 0);
+    EXPECT_EQ(result.writes[5].size(), 4095u);
+    EXPECT_EQ(result.writes[5].compare(0, 14, "FATAL ERROR!\n\n"), 0);
 }
 
 // The real dialogs, answered with a key as a user would. Return takes the
@@ -218,8 +255,8 @@ TEST(PlatformSDLReport, DialogButtonsEndTheProcessOrReturn)
             << "status " << result.status << ", written " << ::testing::PrintToString(result.writes);
         EXPECT_EQ(WEXITSTATUS(result.status), c.exitCode);
         EXPECT_EQ(result.breaks, c.breaks);
-        ASSERT_EQ(result.writes.size(), 4u);
-        EXPECT_EQ(result.writes[1], kRule);
+        ASSERT_EQ(result.writes.size(), 5u);
+        EXPECT_EQ(result.writes[2], kRule);
     }
 }
 

@@ -14,6 +14,7 @@
 #include <iterator>
 
 #include "platform/Platform.h"
+#include "platform/Platform_3D.h"
 #include "platform/Platform_Screen.h"
 #include "platform/sdl/Platform_SDL_KeyMap.h"
 
@@ -102,6 +103,8 @@ void LeaveFullscreen()
 {
     if (Platform_Screen* screen = Platform::GetPlatform_Screen())
         screen->SetFullscreen(false);
+    if (Platform_3D* device = Platform::GetPlatform_3D())
+        device->SetFullscreen(false);
 }
 
 std::string ReadExecutableFolder()

@@ -1,0 +1,76 @@
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+
+struct Platform_SDL_3D_State;
+
+// The 3-D device's technology: an OpenGL 2.1 context of its own on the
+// program's window, drawing with the fixed-function pipeline in Direct3D's
+// conventions (see Platform_3D). Its states at the start and at every draw:
+// clockwise triangles face the viewer and the others are culled; vertex
+// colours give the ambient and diffuse material (white where a vertex has
+// none), with no specular highlight and no emission; alpha below 1/255 is
+// not drawn and the rest blends by source alpha; texture stage 0 multiplies
+// texture by lit colour, alpha too; textures filter linearly within and
+// between mip levels; the depth test passes nearer or equal depths.
+//
+// The window must be an OpenGL window. When it is not, Setup makes it one the
+// only way SDL offers, by starting and ending SDL's OpenGL renderer on it,
+// which re-creates the window; that cannot be done while another renderer
+// holds the window (the screen's software renderer), and Setup then fails.
+// The screen's OpenGL renderer and this context can both draw into the
+// window: each makes its own context current before it draws.
+class Platform_SDL_3D_OpenGL {
+public:
+    Platform_SDL_3D_OpenGL(SDL_Window* window, bool fullscreen);
+    // Takes every buffer and texture of the context with it, and leaves full
+    // screen if Setup entered it.
+    ~Platform_SDL_3D_OpenGL();
+
+    Platform_SDL_3D_OpenGL(const Platform_SDL_3D_OpenGL&) = delete;
+    Platform_SDL_3D_OpenGL& operator=(const Platform_SDL_3D_OpenGL&) = delete;
+
+    // Makes the window an OpenGL window if needed, enters full screen if
+    // asked, and creates the context, synchronised with the vertical blank.
+    bool Setup();
+
+    void BeginFrame(uint32_t clearColor, float depth, int stencil);
+    void EndFrame();
+
+    // Buffers and textures of this context, named by numbers; 0 when one
+    // cannot be made. Each upload replaces the whole contents.
+    unsigned CreateBuffer();
+    void DeleteBuffer(unsigned buffer);
+    void UploadVertices(unsigned buffer, const uint8_t* vertices, int vertexCount, uint32_t format,
+                        bool dynamic);
+    void UploadIndices(unsigned buffer, const uint16_t* indices, int indexCount, bool dynamic);
+    unsigned CreateTexture();
+    void DeleteTexture(unsigned texture);
+    // Level 0 from width x height 0xAARRGGBB pixels, and the mip chain below it.
+    void UploadTexture(unsigned texture, const uint32_t* pixels, int width, int height);
+
+    // The caller checks that the ranges and indices lie in the buffers.
+    void DrawTriangles(const Platform_SDL_3D_State& state, int firstVertex, int vertexCount);
+    void DrawIndexedTriangles(const Platform_SDL_3D_State& state, int baseVertex, int firstIndex,
+                              int indexCount);
+
+private:
+    bool MakeOpenGLWindow();
+    bool MakeCurrent();
+    void SetInitialStates();
+    // Applies the state for a draw whose vertex 0 is baseVertex.
+    bool PrepareDraw(const Platform_SDL_3D_State& state, int baseVertex);
+    void ApplyVertexArrays(const Platform_SDL_3D_State& state, int baseVertex);
+    void ApplyTextures(const Platform_SDL_3D_State& state);
+    void ApplyTransformsAndLights(const Platform_SDL_3D_State& state);
+
+    SDL_Window* window_;
+    bool fullscreen_;
+    bool enteredFullscreen_;
+    SDL_GLContext context_;
+    int textureUnits_;
+    int viewportWidth_;
+    int viewportHeight_;
+};
