@@ -1,0 +1,52 @@
+#!/bin/sh
+# The 3-D example as a user starts it: wrong usage is refused; under Xvfb
+# with Mesa its 626 x 596 window shows the cube and, after the frames asked
+# for, it ends with exit code 0; on a display without OpenGL it says so and
+# ends with exit code 1.
+program=$1
+for tool in Xvfb xdotool; do
+    command -v "$tool" >/dev/null || { echo "skipped: $tool is not installed"; exit 77; }
+done
+
+workdir=$(mktemp -d)
+cleanup() {
+    [ -n "$pid" ] && kill -KILL "$pid" 2>/dev/null
+    [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null
+    rm -rf "$workdir"
+}
+trap cleanup EXIT
+fail() { echo "FAILED: $*"; cat "$workdir/out.txt" 2>/dev/null; exit 1; }
+
+"$program" --frames 0 >"$workdir/out.txt" 2>&1
+[ $? -eq 2 ] || fail "--frames 0 was not refused as wrong usage"
+
+# Starts Xvfb with the extra options given; DISPLAY names it.
+start_xvfb() {
+    [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null && wait "$xvfb" 2>/dev/null
+    : >"$workdir/display"
+    Xvfb -displayfd 1 -screen 0 1280x1024x24 -nolisten tcp -noreset "$@" >"$workdir/display" 2>/dev/null &
+    xvfb=$!
+    for _ in $(seq 50); do [ -s "$workdir/display" ] && break; sleep 0.1; done
+    [ -s "$workdir/display" ] || { echo "skipped: Xvfb did not start"; exit 77; }
+    DISPLAY=:$(cat "$workdir/display")
+    export DISPLAY
+}
+
+start_xvfb
+"$program" --frames 180 >"$workdir/out.txt" 2>&1 &
+pid=$!
+window=$(timeout 10 xdotool search --sync --onlyvisible --name '^Quibb 3-D example$' | head -n 1)
+[ -n "$window" ] || fail "no window titled 'Quibb 3-D example'"
+size=$(xdotool getwindowgeometry "$window" | sed -n 's/.*Geometry: //p')
+[ "$size" = "626x596" ] || fail "client area $size, not 626x596"
+wait "$pid"
+code=$?
+pid=
+[ "$code" -eq 0 ] || fail "exit code $code after its frames"
+
+start_xvfb -extension GLX
+"$program" --frames 10 >"$workdir/out.txt" 2>&1
+code=$?
+[ "$code" -eq 1 ] || fail "exit code $code without OpenGL"
+grep -q "^cube3d: no OpenGL 2.1 to draw with$" "$workdir/out.txt" || fail "no word of the missing OpenGL"
+echo "usage refused; 626x596 window, 180 frames, exit code 0; without OpenGL exit code 1"
