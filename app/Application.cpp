@@ -48,7 +48,7 @@ uint16_t Application::FadeColor(const GameStateManager& states)
     return Pack565(FloatToInt(t * 31.0f), FloatToInt(t * 63.0f), FloatToInt(t * 31.0f));
 }
 
-bool Application::Render(float deltaTime, BackBuffer& backBuffer)
+bool Application::Render(float deltaTime, BackBuffer& backBuffer, bool present)
 {
     spriteControllerManager.Update(deltaTime);
     spriteSystem.Update(deltaTime);
@@ -65,7 +65,8 @@ bool Application::Render(float deltaTime, BackBuffer& backBuffer)
     // Fully faded out: what the screen shows is black whatever was drawn.
     if (modulateColor == 0)
         backBuffer.GetBitmap()->Clear();
-    backBuffer.Present(modulateColor);
+    if (present)
+        backBuffer.Present(modulateColor);
 
     if (Platform_OS* os = Platform::GetPlatform_OS()) {
         os->OsYield();

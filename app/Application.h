@@ -23,9 +23,11 @@ public:
 
     void Update(float deltaTime);
 
-    // Draws and presents the frame and pumps the system's messages; false
-    // once the program's exit has been carried out.
-    bool Render(float deltaTime, BackBuffer& backBuffer);
+    // Draws and presents the frame (unless present is false: the frame is
+    // drawn but the screen keeps showing an earlier one) and pumps the
+    // system's messages; false once the program's exit has been carried
+    // out.
+    bool Render(float deltaTime, BackBuffer& backBuffer, bool present = true);
 
     // The RGB565 grey that the current fade of the game states turns into:
     // 0xFFFF when no fade or both run.

@@ -86,6 +86,25 @@ bool InputManager::WasKeyReleased(int key) const
     return IsKeyCode(key) && !keyStates[key] && previousKeyStates[key];
 }
 
+InputFrame InputManager::GetFrame() const
+{
+    InputFrame frame;
+    std::memcpy(frame.keys, keyStates, sizeof(keyStates));
+    frame.cursorX = cursorX;
+    frame.cursorY = cursorY;
+    return frame;
+}
+
+void InputManager::SetFrame(const InputFrame& previous, const InputFrame& current)
+{
+    for (int key = 0; key < kKeyCount; ++key) {
+        previousKeyStates[key] = previous.keys[key] ? 1 : 0;
+        keyStates[key] = current.keys[key] ? 1 : 0;
+    }
+    cursorX = current.cursorX;
+    cursorY = current.cursorY;
+}
+
 bool InputManager::IsCharDown(int character) const
 {
     return charStates[character & 0xFF] != 0;

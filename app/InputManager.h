@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "app/InputFrame.h"
 #include "core/Array.h"
 #include "core/Singleton.h"
 
@@ -45,6 +46,13 @@ public:
     float GetCursorX() const { return cursorX; }
     float GetCursorY() const { return cursorY; }
 
+    // The keys and cursor of this update.
+    InputFrame GetFrame() const;
+    // Replaces what this update read from the devices (a replayed frame):
+    // the edges of the keys then run from previous to current. Characters
+    // are left alone.
+    void SetFrame(const InputFrame& previous, const InputFrame& current);
+
     // Makes a cursor shape from the bitmap's colours and alphas (alpha below
     // 128 is transparent) and lets SetCursor select it by id. False when
     // there is no input service, the id is -1 (the system's arrow) or the
@@ -60,7 +68,7 @@ public:
     // every change between window and full screen.
     void RefreshCursor();
 
-    static constexpr int kKeyCount = 255;
+    static constexpr int kKeyCount = InputFrame::kKeyCount;
     static constexpr int kMaxTypedCharacters = 1024;
 
 private:
