@@ -1,6 +1,7 @@
 #include "app/Application.h"
 
 #include "app/BackBuffer.h"
+#include "app/Screenshot.h"
 #include "core/StringHelpers.h"
 #include "platform/Platform.h"
 #include "platform/Platform_OS.h"
@@ -12,6 +13,7 @@
 namespace {
 constexpr int kKeyEnter = 13;
 constexpr int kKeyAlt = 18;
+constexpr int kKeyF12 = 123;
 } // namespace
 
 Application::Application(const char* windowTitle)
@@ -67,6 +69,9 @@ bool Application::Render(float deltaTime, BackBuffer& backBuffer, bool present)
         backBuffer.GetBitmap()->Clear();
     if (present)
         backBuffer.Present(modulateColor);
+    // After the presentation, which may have drawn the frame counter into it.
+    if (inputManager.WasKeyPressed(kKeyF12))
+        Screenshot::Save(backBuffer.GetBitmap());
 
     if (Platform_OS* os = Platform::GetPlatform_OS()) {
         os->OsYield();

@@ -26,7 +26,7 @@ public:
     // Draws and presents the frame (unless present is false: the frame is
     // drawn but the screen keeps showing an earlier one) and pumps the
     // system's messages; false once the program's exit has been carried
-    // out.
+    // out. F12 saves the frame as a PNG (see Screenshot).
     bool Render(float deltaTime, BackBuffer& backBuffer, bool present = true);
 
     // The RGB565 grey that the current fade of the game states turns into:

@@ -22,7 +22,7 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
-#include "tools/PngWriter.h"
+#include "render/PngWriter.h"
 
 namespace {
 

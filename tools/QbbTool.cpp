@@ -10,9 +10,9 @@
 #include "assets/ResourceManager.h"
 #include "render/Bitmap.h"
 #include "render/Bitmap_RLE8.h"
-#include "tools/PngWriter.h"
+#include "render/PngWriter.h"
+#include "render/RgbaFrame.h"
 #include "tools/QbbToolOS.h"
-#include "tools/RgbaFrame.h"
 #include "tools/TextCommand.h"
 #include "tools/UnreadableReason.h"
 

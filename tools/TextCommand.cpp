@@ -9,10 +9,10 @@
 #include "assets/Asset.h"
 #include "assets/Filename.h"
 #include "render/Bitmap_16bit.h"
+#include "render/PngWriter.h"
+#include "render/RgbaFrame.h"
 #include "render/cBitmapFont.h"
-#include "tools/PngWriter.h"
 #include "tools/QbbTool.h"
-#include "tools/RgbaFrame.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "tools/PngWriter.h"
+#include "render/PngWriter.h"
 
 #include <cerrno>
 #include <csetjmp>

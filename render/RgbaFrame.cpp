@@ -1,4 +1,4 @@
-#include "tools/RgbaFrame.h"
+#include "render/RgbaFrame.h"
 
 #include <cstddef>
 #include <new>
