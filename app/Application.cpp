@@ -74,7 +74,10 @@ bool Application::Render(float deltaTime, BackBuffer& backBuffer, bool present)
         Screenshot::Save(backBuffer.GetBitmap());
 
     if (Platform_OS* os = Platform::GetPlatform_OS()) {
-        os->OsYield();
+        // A frame not shown does not yield either: the yield sleeps while
+        // the window has no focus, which would pace the frames again.
+        if (present)
+            os->OsYield();
         if (os->ExitRequested())
             gameStateManager.RequestExit();
     }

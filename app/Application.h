@@ -23,10 +23,11 @@ public:
 
     void Update(float deltaTime);
 
-    // Draws and presents the frame (unless present is false: the frame is
-    // drawn but the screen keeps showing an earlier one) and pumps the
-    // system's messages; false once the program's exit has been carried
-    // out. F12 saves the frame as a PNG (see Screenshot).
+    // Draws and presents the frame and yields to the system (its messages,
+    // and a sleep while the window has no focus); with present false the
+    // frame is drawn only, the screen keeps an earlier one and nothing
+    // waits. False once the program's exit has been carried out. F12 saves
+    // the frame as a PNG (see Screenshot).
     bool Render(float deltaTime, BackBuffer& backBuffer, bool present = true);
 
     // The RGB565 grey that the current fade of the game states turns into:

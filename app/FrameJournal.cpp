@@ -11,7 +11,8 @@ namespace {
 
 constexpr int kKeyEscape = 27;
 constexpr float kFixedStep = 1.0f / 60.0f;
-constexpr float kFastPresentInterval = 1.0f / 30.0f;
+// A fast replay shows a frame after each tenth of a second of running.
+constexpr float kFastPresentInterval = 0.1f;
 
 } // namespace
 
@@ -112,14 +113,19 @@ void FrameJournal::ApplyInput(InputManager& input)
     recorder.Record(input.GetFrame());
 }
 
+// The interval is counted from the end of the last frame shown, so that the
+// time a presentation takes (waiting for the display, sleeping without the
+// focus) is never taken for running time.
 bool FrameJournal::ShouldPresent()
 {
     Platform_Time* time = Platform::GetPlatform_Time();
     if (!fast || !replaying || !time)
         return true;
     const float now = time->GetTime();
-    if (lastPresent >= 0 && now - lastPresent < kFastPresentInterval)
+    if (runningSince < 0)
+        runningSince = now;
+    if (now - runningSince < kFastPresentInterval)
         return false;
-    lastPresent = now;
+    runningSince = -1;
     return true;
 }

@@ -14,9 +14,10 @@ class InputManager;
 //   -record FILE  writes the random seed and every frame's input to FILE;
 //   -replay FILE  plays FILE's frames instead of the keyboard and mouse, with
 //                 its seed, until they run out; then the devices take over;
-//   -fast         with -replay, runs the replayed frames unpaced: the screen
-//                 is shown only about 30 times a second of real time, so
-//                 the loop never waits for the display.
+//   -fast         with -replay, runs the replayed frames unpaced: only a
+//                 frame after each tenth of a second of running is shown
+//                 (and the system's messages read then), so the loop hardly
+//                 ever waits for the display or sleeps.
 // While recording or replaying every frame steps by exactly 1/60 s, so that
 // a recorded run plays back the same way on any machine at any speed.
 // Both options together replay a run and record it again, with whatever the
@@ -57,7 +58,8 @@ private:
     bool fast = false;
     bool replaying = false;
     bool escapeWasDown = false;
-    float lastPresent = -1;
+    float runningSince = -1; // start of the frames not shown; -1 after one is
+
     uint32_t seed = 0;
     InputReplay replay;
     InputRecorder recorder;

@@ -164,23 +164,27 @@ TEST_F(FrameJournalTest, WithoutAUsableReplayTheProgramRunsOnItsOwnInput)
     }
 }
 
-// Fast: the frames run as quickly as they can and about 30 of them a second
-// reach the screen; after the replay every frame does again.
+// Fast: the frames run as quickly as they can and one after each tenth of a
+// second of running reaches the screen; after the replay every frame does.
 TEST_F(FrameJournalTest, AFastReplayShowsOnlySomeFrames)
 {
     const std::string path = directory / "fast.rec";
-    Record(path, std::vector<std::vector<int>>(300, std::vector<int>{}));
+    Record(path, std::vector<std::vector<int>>(1000, std::vector<int>{}));
     InputManager manager;
     FrameJournal journal(("-replay " + path + " -FAST").c_str());
     FrameTime frameTime;
     int shown = 0;
-    for (int frame = 0; frame < 300; ++frame) {
+    for (int frame = 0; frame < 999; ++frame) {
         RunFrame(journal, manager, frameTime, 0.001f); // a millisecond a frame
-        shown += journal.ShouldPresent() ? 1 : 0;
+        if (journal.ShouldPresent()) {
+            ++shown;
+            time->now += 0.5f; // a slow screen: its time is no running time
+        }
     }
     EXPECT_GE(shown, 9);
-    EXPECT_LE(shown, 11);
+    EXPECT_LE(shown, 10);
     RunFrame(journal, manager, frameTime, 0.001f);
+    EXPECT_FALSE(journal.IsReplaying());
     EXPECT_TRUE(journal.ShouldPresent());
     EXPECT_TRUE(journal.ShouldPresent());
 
