@@ -1,0 +1,110 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/Random.h"
+#include "game/cGameMode.h"
+#include "game/cManualRenderSprite.h"
+
+// The date itself. X pays a compliment made of a verb and a noun drawn at
+// random, neither ever used twice; the date answers with a line of the
+// pair's affinity class, and the affinity meter across the top moves to
+// match. C, offered once a compliment has been paid, ends the date, as does
+// an X press that finds the words run out. The closing line depends on where
+// the meter stands; the scene fades to purple and the game quits.
+//
+// The words, the affinity of every pair and the answers come from
+// Honeylines.xml (its own comment describes it), the pictures from four
+// textures; both are looked for under the data folder.
+class cPlayMode : public cGameMode {
+public:
+    enum State {
+        kIntro = 1,
+        kPlayerTurn = 2,
+        kSpeech = 3,
+        kMeter = 4,
+        kOutro = 5,
+    };
+    enum Speaker {
+        kNobody = 0,
+        kPlayer = 1,
+        kDate = 2,
+    };
+    // A line holds at most this many characters; longer texts are cut.
+    static constexpr int kMaxSpeechLength = 127;
+
+    // The date's closing line for where the meter stands.
+    static const char* ClosingLine(float meter);
+
+    // Reads the content at once; a missing file leaves every list empty.
+    cPlayMode(const std::string& dataFolder, uint32_t randomSeed);
+    ~cPlayMode() override = default;
+
+    State GetState() const { return state; }
+    float GetMeter() const { return meter; }
+    float GetMeterTarget() const { return meterTarget; }
+    float GetFade() const { return fade; }
+    // Entry 0 is the line shown, entry 1 the one queued after it.
+    Speaker GetSpeaker(int entry) const;
+    const char* GetSpeechText(int entry) const;
+    int GetVerbCount() const { return int(verbs.size()); }
+    int GetNounCount() const { return int(nouns.size()); }
+    int GetResponseCount() const { return int(responses.size()); }
+
+protected:
+    void OnLoad() override;
+    void OnUnload() override { }
+    void OnUpdate(float deltaTime) override;
+    void OnRender(Bitmap* target) override;
+
+private:
+    struct Response {
+        int affinity = 0;
+        std::string text;
+    };
+    struct Speech {
+        Speaker speaker = kNobody;
+        char text[kMaxSpeechLength + 1] = {};
+    };
+    static constexpr int kClassCount = 3;
+
+    void ReadContent(const std::string& path);
+    void SetState(State newState);
+    void AddSpeech(Speaker speaker, const char* text);
+    void EndDate();
+    void PayCompliment();
+    void AdvanceSpeech(float deltaTime);
+    void MoveMeter(float deltaTime);
+    // The option card centred on (centerX, centerY), its label on it.
+    void DrawOption(Bitmap* target, int centerX, int centerY, const char* label);
+    // The index-th entry whose flag is clear, counting from 0.
+    static int PickUnused(const std::vector<bool>& used, int index);
+
+    std::string folder;
+    State state = kIntro;
+    float fade = 1;
+    float meter = 0.3f;
+    float meterTarget = 0.3f;
+    bool hasComplimented = false;
+    bool ending = false;
+    bool outOfWords = false;
+    float timer = 0;
+    float speechTimer = 0;
+    cManualRenderSprite background;
+    cManualRenderSprite optionBox;
+    cManualRenderSprite playerBubble;
+    cManualRenderSprite dateBubble;
+    std::vector<std::string> verbs;
+    std::vector<bool> verbUsed;
+    std::vector<std::string> nouns;
+    std::vector<bool> nounUsed;
+    std::vector<Response> responses;
+    // One row per noun, one class per verb.
+    std::vector<int> affinity;
+    Speech speech[2];
+    // Per class, the answer to give next; -1 while the class has none.
+    int nextResponse[kClassCount] = {-1, -1, -1};
+    Random random;
+};

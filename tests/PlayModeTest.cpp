@@ -1,0 +1,339 @@
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "game/cGame.h"
+#include "game/cModeManager.h"
+#include "game/cPlayMode.h"
+#include "render/Bitmap_16bit.h"
+#include "render/Rgb565.h"
+#include "support/GameFixture.h"
+
+namespace {
+
+constexpr int kKeyX = 88;
+constexpr int kKeyC = 67;
+
+// The conversation driven frame by frame, each frame 1/64 s, so that its
+// timers come out in whole frames: a second is 64 frames.
+class PlayModeTest : public GameFixture {
+protected:
+    void TearDown() override
+    {
+        cGame::Destroy();
+        GameFixture::TearDown();
+    }
+
+    void Start(uint32_t seed = 1)
+    {
+        cGame::Create(folder, seed);
+        play =
+            static_cast<cPlayMode*>(cGame::GetInstance()->GetModeManager()->GetMode(cModeManager::kPlayMode));
+        play->Load();
+        play->Enter();
+    }
+
+    void Frame(std::initializer_list<int> keys = {})
+    {
+        Hold(keys);
+        play->Update(kStep);
+    }
+
+    // Frames until the state changes; the number of frames it lasted.
+    int RunState(int limit = 64 * 60)
+    {
+        const cPlayMode::State state = play->GetState();
+        int frames = 0;
+        while (play->GetState() == state && frames < limit) {
+            Frame();
+            ++frames;
+        }
+        return frames;
+    }
+
+    void RunUntil(cPlayMode::State state, int limit = 64 * 60)
+    {
+        for (int frames = 0; play->GetState() != state && frames < limit; ++frames)
+            Frame();
+        ASSERT_EQ(play->GetState(), state);
+    }
+
+    // Presses a key every other frame, from the start of the player's turn,
+    // until the conversation takes it.
+    void PressWhenAsked(int key)
+    {
+        RunUntil(cPlayMode::kPlayerTurn);
+        for (int frames = 0; play->GetState() == cPlayMode::kPlayerTurn && frames < 64 * 10; ++frames)
+            Frame(frames % 2 ? std::initializer_list<int>{} : std::initializer_list<int>{key});
+        ASSERT_NE(play->GetState(), cPlayMode::kPlayerTurn) << "the key was never taken";
+    }
+
+    struct Exchange {
+        std::string compliment;
+        std::string answer;
+    };
+    // X, and the two lines it brought.
+    Exchange Compliment()
+    {
+        PressWhenAsked(kKeyX);
+        return {play->GetSpeechText(0), play->GetSpeechText(1)};
+    }
+
+    void Render(Bitmap_16bit& frame) { play->Render(&frame); }
+
+    cPlayMode* play = nullptr;
+};
+
+const std::vector<std::pair<int, std::string>> kOneOfEach = {{0, "No."}, {1, "Hm."}, {2, "Yes!"}};
+
+TEST_F(PlayModeTest, ADateRunsThroughItsStatesOnTime)
+{
+    WriteContent({"You warm"}, {"heart"}, {"2"}, kOneOfEach);
+    Start();
+    EXPECT_EQ(play->GetFade(), 1.0f);
+    const struct {
+        cPlayMode::State state;
+        int frames;
+        cPlayMode::Speaker speaker;
+    } course[] = {
+        {cPlayMode::kIntro, 128, cPlayMode::kNobody},    // the purple fades out over 2 s
+        {cPlayMode::kSpeech, 255, cPlayMode::kDate},     // 1 s pause, 3 s "How was your day?"
+        {cPlayMode::kMeter, 32, cPlayMode::kNobody},     // 0.5 s, the meter at its target
+        {cPlayMode::kPlayerTurn, 0, cPlayMode::kNobody}, // waits for a key
+    };
+    for (const auto& step : course) {
+        SCOPED_TRACE(step.state);
+        ASSERT_EQ(play->GetState(), step.state);
+        if (step.state == cPlayMode::kSpeech) {
+            EXPECT_STREQ(play->GetSpeechText(0), "How was your day?");
+        }
+        EXPECT_EQ(play->GetSpeaker(0), step.speaker);
+        if (step.frames) {
+            EXPECT_EQ(RunState(), step.frames);
+        }
+    }
+
+    // The first second of the turn ignores the keys; a key held into the
+    // second after it is no new press.
+    for (int frame = 0; frame < 63; ++frame)
+        Frame(frame % 2 ? std::initializer_list<int>{} : std::initializer_list<int>{kKeyX});
+    Frame({kKeyX});
+    EXPECT_EQ(play->GetState(), cPlayMode::kPlayerTurn);
+    Frame();
+    Frame({kKeyX});
+    ASSERT_EQ(play->GetState(), cPlayMode::kSpeech);
+    EXPECT_STREQ(play->GetSpeechText(0), "You warm my heart.");
+    EXPECT_EQ(play->GetSpeaker(0), cPlayMode::kPlayer);
+    EXPECT_STREQ(play->GetSpeechText(1), "Yes!");
+    EXPECT_EQ(play->GetSpeaker(1), cPlayMode::kDate);
+    // Each line takes a second's pause and 3 s, the pause's last frame
+    // counting towards the 3 s; the answer follows in the same state.
+    int frames = 0;
+    for (; play->GetSpeaker(0) == cPlayMode::kPlayer && frames < 64 * 10; ++frames)
+        Frame();
+    EXPECT_EQ(frames, 255) << "the compliment";
+    EXPECT_EQ(play->GetState(), cPlayMode::kSpeech);
+    EXPECT_EQ(play->GetSpeaker(0), cPlayMode::kDate);
+    EXPECT_STREQ(play->GetSpeechText(0), "Yes!");
+    EXPECT_EQ(RunState(), 255) << "the answer";
+
+    // The meter rises at 0.2 a second from the half-second pause's last frame.
+    EXPECT_NEAR(play->GetMeterTarget(), 0.6f, 1e-6f);
+    for (int frame = 0; frame < 32 + 48; ++frame)
+        Frame();
+    EXPECT_NEAR(play->GetMeter(), 0.3f + 0.2f * 49 / 64, 1e-5f);
+    RunUntil(cPlayMode::kPlayerTurn);
+    EXPECT_EQ(play->GetMeter(), play->GetMeterTarget());
+}
+
+TEST_F(PlayModeTest, CBeforeTheFirstComplimentIsIgnoredAndItsOptionNotShown)
+{
+    WriteContent({"You warm", "You haunt"}, {"heart", "soup"}, {"11", "11"}, kOneOfEach);
+    Start();
+    RunUntil(cPlayMode::kPlayerTurn);
+    for (int frame = 0; frame < 64 * 3; ++frame)
+        Frame(frame % 2 ? std::initializer_list<int>{} : std::initializer_list<int>{kKeyC});
+    EXPECT_EQ(play->GetState(), cPlayMode::kPlayerTurn);
+    Bitmap_16bit before(626, 596);
+    Render(before);
+
+    Compliment();
+    RunUntil(cPlayMode::kPlayerTurn);
+    RunState(64); // the options show after a second
+    Bitmap_16bit after(626, 596);
+    Render(after);
+    // The X option is the same; where the C option goes, only the second frame has it.
+    EXPECT_EQ(before.GetPixelColor(156, 400, 0), after.GetPixelColor(156, 400, 0));
+    EXPECT_NE(before.GetPixelColor(469, 400, 0), after.GetPixelColor(469, 400, 0));
+
+    PressWhenAsked(kKeyC);
+    EXPECT_EQ(play->GetState(), cPlayMode::kSpeech);
+    EXPECT_EQ(play->GetSpeaker(0), cPlayMode::kDate);
+    EXPECT_STREQ(play->GetSpeechText(0), "Call me sometime.") << "the meter stands at 0.4";
+}
+
+TEST_F(PlayModeTest, WordsAreNeverRepeatedUntilTheyRunOut)
+{
+    const std::vector<std::string> verbs = {"V0", "V1", "V2"};
+    const std::vector<std::string> nouns = {"N0", "N1", "N2", "N3", "N4"};
+    WriteContent(verbs, nouns, {"000", "000", "000", "000", "000"}, kOneOfEach);
+    Start(20240517);
+    std::set<std::string> usedVerbs;
+    std::set<std::string> usedNouns;
+    for (int i = 0; i < 3; ++i) {
+        const Exchange exchange = Compliment();
+        char verb[8];
+        char noun[8];
+        ASSERT_EQ(std::sscanf(exchange.compliment.c_str(), "%7s my %7[^.].", verb, noun), 2)
+            << exchange.compliment;
+        EXPECT_TRUE(usedVerbs.insert(verb).second) << verb << " again";
+        EXPECT_TRUE(usedNouns.insert(noun).second) << noun << " again";
+        EXPECT_EQ(exchange.answer, "No.");
+    }
+    Frame();
+    EXPECT_EQ(play->GetMeterTarget(), 0.0f) << "three drops of 0.2 from 0.3, held at 0";
+
+    const Exchange fourth = Compliment();
+    EXPECT_EQ(fourth.compliment, "Masticate my.. err..");
+    EXPECT_EQ(fourth.answer, "You're losing it.");
+    RunUntil(cPlayMode::kMeter);
+    RunUntil(cPlayMode::kSpeech);
+    EXPECT_STREQ(play->GetSpeechText(0), "We're finished.");
+    RunUntil(cPlayMode::kOutro);
+
+    // The outro: a second's pause, the purple over 2 s, then the game quits.
+    cModeManager* modes = cGame::GetInstance()->GetModeManager();
+    int frames = 0;
+    for (; !modes->HasQuit() && frames < 64 * 10; ++frames) {
+        EXPECT_LT(play->GetFade(), 1.0f);
+        Frame();
+    }
+    EXPECT_EQ(frames, 64 + 127);
+    EXPECT_EQ(play->GetFade(), 1.0f);
+}
+
+TEST_F(PlayModeTest, TheMeterIsHeldAtFullAndTheBestLineNeedsIt)
+{
+    WriteContent({"A", "B", "C", "D"}, {"a", "b", "c", "d"}, {"2222", "2222", "2222", "2222"}, kOneOfEach);
+    Start();
+    Compliment();
+    Compliment();
+    Compliment();
+    Frame();
+    EXPECT_EQ(play->GetMeterTarget(), 1.0f) << "0.3 + 3 x 0.3, held at 1";
+    PressWhenAsked(kKeyC);
+    EXPECT_EQ(play->GetMeter(), 1.0f);
+    EXPECT_STREQ(play->GetSpeechText(0), "Let's get married!.");
+}
+
+// The bounds are single-precision floats: 0.7f is a little below 0.7, so a
+// comparison with the double 0.7 would call it below the bound.
+TEST_F(PlayModeTest, TheClosingLineDependsOnWhereTheMeterStands)
+{
+    const struct {
+        float meter;
+        const char* line;
+    } cases[] = {
+        {0.0f, "We're finished."},
+        {0.2999f, "We're finished."},
+        {0.3f, "Call me sometime."},
+        {0.6999f, "Call me sometime."},
+        {0.7f, "Come to my place."},
+        {0.9499f, "Come to my place."},
+        {0.95f, "Let's get married!."},
+        {1.0f, "Let's get married!."},
+    };
+    for (const auto& c : cases)
+        EXPECT_STREQ(cPlayMode::ClosingLine(c.meter), c.line) << c.meter;
+}
+
+TEST_F(PlayModeTest, AnswersOfAClassComeInTurn)
+{
+    WriteContent({"A", "B", "C", "D"},
+                 {"a", "b", "c", "d"},
+                 {"1111", "1111", "1111", "1111"},
+                 {{0, "zero"},
+                  {2, "two"},
+                  {1, "first"},
+                  {0, "zero"},
+                  {2, "two"},
+                  {1, "second"},
+                  {0, "zero"},
+                  {2, "two"},
+                  {0, "zero"},
+                  {1, "third"}});
+    Start();
+    const char* expected[] = {"first", "second", "third", "first"};
+    for (const char* answer : expected)
+        EXPECT_EQ(Compliment().answer, answer);
+}
+
+// Texts are shown as they are written, never read as formats; a text longer
+// than a line holds is cut to its length.
+TEST_F(PlayModeTest, LinesAreShownAsWrittenAndCutToWhatALineHolds)
+{
+    const std::string longVerb(100, 'v');
+    const std::string longAnswer(200, 'a');
+    const struct {
+        std::string verb;
+        std::string noun;
+        std::string answer;
+        std::string expectedCompliment;
+        std::string expectedAnswer;
+    } cases[] = {
+        {"You knit %s", "100% wool", "50% off? %d%%", "You knit %s my 100% wool.", "50% off? %d%%"},
+        {longVerb, "socks", longAnswer, (longVerb + " my socks.").substr(0, 127), longAnswer.substr(0, 127)},
+    };
+    for (const auto& c : cases) {
+        WriteContent({c.verb}, {c.noun}, {"1"}, {{1, c.answer}});
+        Start();
+        const Exchange exchange = Compliment();
+        EXPECT_EQ(exchange.compliment, c.expectedCompliment);
+        EXPECT_EQ(exchange.answer, c.expectedAnswer);
+        cGame::Destroy();
+    }
+}
+
+TEST_F(PlayModeTest, AClassWithoutAnswerGetsAnEmptyLine)
+{
+    WriteContent({"A"}, {"a"}, {"2"}, {{0, "No."}, {1, "Hm."}});
+    Start();
+    const Exchange exchange = Compliment();
+    EXPECT_EQ(exchange.answer, "");
+    EXPECT_EQ(play->GetSpeaker(1), cPlayMode::kDate) << "still a line of the date's";
+}
+
+TEST_F(PlayModeTest, WithoutContentTheFirstXEndsTheDate)
+{
+    Start();
+    EXPECT_EQ(play->GetVerbCount(), 0);
+    EXPECT_EQ(Compliment().compliment, "Masticate my.. err..");
+    RunUntil(cPlayMode::kMeter);
+    RunUntil(cPlayMode::kSpeech);
+    EXPECT_STREQ(play->GetSpeechText(0), "We're finished.");
+}
+
+// The meter's picture shows up to column trunc(meter x 626), the cover from
+// there; the purple cover blends over everything while it fades.
+TEST_F(PlayModeTest, TheSceneIsCoveredByTheMeterAndThePurple)
+{
+    WriteContent({"A"}, {"a"}, {"2"}, kOneOfEach);
+    Start();
+    Bitmap_16bit frame(626, 596);
+    for (int i = 0; i < 64; ++i)
+        Frame();
+    ASSERT_EQ(play->GetFade(), 0.5f);
+    Render(frame);
+    EXPECT_EQ(frame.GetPixelColor(400, 100, 0), Blend565(0x6FFF, 0x9158, 127));
+
+    RunUntil(cPlayMode::kSpeech);
+    Render(frame);
+    EXPECT_NE(frame.GetPixelColor(186, 100, 0), 0x6FFF) << "0.3 x 626 = 187.8";
+    EXPECT_EQ(frame.GetPixelColor(187, 100, 0), 0x6FFF);
+    EXPECT_EQ(frame.GetPixelColor(625, 171, 0), 0x6FFF);
+    EXPECT_NE(frame.GetPixelColor(625, 172, 0), 0x6FFF);
+}
+
+} // namespace
