@@ -1,41 +1,45 @@
-// The program's entry: the platform, the engine, the back buffer and the
-// frame loop.
+// The program's entry: the platform, the engine, the back buffer, the game
+// and the frame loop.
 
 #include "app/Application.h"
 #include "app/BackBuffer.h"
+#include "app/FrameJournal.h"
 #include "app/FrameTime.h"
-#include "game/cSpriteTestScene.h"
+#include "app/InputManager.h"
+#include "game/cGame.h"
+#include "game/cModeManager.h"
 #include "platform/Platform.h"
 #include "platform/PlatformMain.h"
 #include "platform/PlatformSetup.h"
 #include "platform/Platform_Screen.h"
 
-namespace {
-constexpr int kScreenWidth = 626;
-constexpr int kScreenHeight = 596;
-} // namespace
-
 int GameMain(const char* commandLine)
 {
-    PlatformSetup(commandLine, kScreenWidth, kScreenHeight);
+    PlatformSetup(commandLine, cGame::kScreenWidth, cGame::kScreenHeight);
 
-    // Destroyed in reverse: the back buffer, then the application.
+    // Destroyed in reverse: the journal, the back buffer, then the application.
     Application application("Wooplume");
-    BackBuffer backBuffer(kScreenWidth, kScreenHeight);
+    BackBuffer backBuffer(cGame::kScreenWidth, cGame::kScreenHeight);
     if (Platform_Screen* screen = Platform::GetPlatform_Screen()) {
         screen->SetFullscreen(false);
         screen->SetInterpolationMode(true);
     }
     FrameTime frameTime;
-    cSpriteTestScene scene(kScreenWidth, kScreenHeight);
+    FrameJournal journal(commandLine);
+    cGame::Create(cGame::FindDataFolder(), journal.GetSeed());
+    cModeManager* modes = cGame::GetInstance()->GetModeManager();
 
     bool running = true;
     while (running) {
-        float deltaTime = frameTime.Update();
+        const float deltaTime = journal.TimeStep(frameTime);
         application.Update(deltaTime);
-        scene.Update(deltaTime);
-        running = application.Render(deltaTime, backBuffer);
+        journal.ApplyInput(*InputManager::GetInstance());
+        modes->Update(deltaTime);
+        running = application.Render(deltaTime, backBuffer, journal.ShouldPresent());
+        if (modes->HasQuit())
+            running = false;
     }
+    cGame::Destroy();
     // The platform services are deleted at process exit.
     return 0;
 }
