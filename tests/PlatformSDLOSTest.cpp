@@ -283,33 +283,66 @@ TEST_F(PlatformSDLOSTest, TypedTextCarriesTheLastKeyDownSeenWhileActive)
     EXPECT_EQ(Yield(), (Log{"yield", "OnWmChar 97 88"}));
 }
 
-// SDL's text input leaves out control characters; these keys type them
-// themselves, as on Windows, except as Alt combinations.
-TEST_F(PlatformSDLOSTest, ControlKeysTypeTheirCharacter)
+// What a key types with its modifiers, as Windows types it: SDL's text input
+// leaves out control characters, which the keys type themselves; a key
+// pressed with the left Alt (and no Control) is a system key and types
+// nothing; the right Alt is AltGr, with which text comes through.
+TEST_F(PlatformSDLOSTest, KeysTypeWhatWindowsTypesWithTheirModifiers)
 {
     struct Case {
         SDL_Scancode key;
         Uint16 modifiers;
+        const char* text; // SDL's text input after the key, or null
         Log expected;
     };
     const Case cases[] = {
-        {SDL_SCANCODE_RETURN, KMOD_NONE, {"OnWmChar 13 13"}},
-        {SDL_SCANCODE_KP_ENTER, KMOD_NONE, {"OnWmChar 13 13"}},
-        {SDL_SCANCODE_ESCAPE, KMOD_NONE, {"OnWmChar 27 27"}},
-        {SDL_SCANCODE_BACKSPACE, KMOD_LSHIFT, {"OnWmChar 8 8"}},
-        {SDL_SCANCODE_TAB, KMOD_NONE, {"OnWmChar 9 9"}},
-        {SDL_SCANCODE_RETURN, KMOD_LALT, {}},
-        {SDL_SCANCODE_DELETE, KMOD_NONE, {}},
-        {SDL_SCANCODE_F1, KMOD_NONE, {}},
+        {SDL_SCANCODE_RETURN, KMOD_NONE, nullptr, {"OnWmChar 13 13"}},
+        {SDL_SCANCODE_KP_ENTER, KMOD_NONE, nullptr, {"OnWmChar 13 13"}},
+        {SDL_SCANCODE_ESCAPE, KMOD_NONE, nullptr, {"OnWmChar 27 27"}},
+        {SDL_SCANCODE_BACKSPACE, KMOD_LSHIFT, nullptr, {"OnWmChar 8 8"}},
+        {SDL_SCANCODE_TAB, KMOD_NONE, nullptr, {"OnWmChar 9 9"}},
+        {SDL_SCANCODE_RETURN, KMOD_LALT, nullptr, {}},
+        {SDL_SCANCODE_RETURN, KMOD_RALT, nullptr, {}},
+        {SDL_SCANCODE_DELETE, KMOD_NONE, nullptr, {}},
+        {SDL_SCANCODE_F1, KMOD_NONE, nullptr, {}},
+        // With Control.
+        {SDL_SCANCODE_X, KMOD_LCTRL, nullptr, {"OnWmChar 24 88"}},
+        {SDL_SCANCODE_A, KMOD_RCTRL | KMOD_LSHIFT, nullptr, {"OnWmChar 1 65"}},
+        {SDL_SCANCODE_RETURN, KMOD_LCTRL, nullptr, {"OnWmChar 10 13"}},
+        {SDL_SCANCODE_BACKSPACE, KMOD_LCTRL, nullptr, {"OnWmChar 127 8"}},
+        {SDL_SCANCODE_LEFTBRACKET, KMOD_LCTRL, nullptr, {"OnWmChar 27 219"}},
+        {SDL_SCANCODE_SPACE, KMOD_LCTRL, nullptr, {"OnWmChar 32 32"}},
+        {SDL_SCANCODE_TAB, KMOD_LCTRL, nullptr, {}},
+        {SDL_SCANCODE_1, KMOD_LCTRL, nullptr, {}},
+        {SDL_SCANCODE_X, KMOD_LCTRL | KMOD_LALT, nullptr, {}},
+        // With Alt.
+        {SDL_SCANCODE_X, KMOD_LALT, "x", {}},
+        {SDL_SCANCODE_Q, KMOD_RALT, "@", {"OnWmChar 64 81"}},
+        {SDL_SCANCODE_Q, KMOD_LCTRL | KMOD_LALT, "@", {"OnWmChar 64 81"}},
+        {SDL_SCANCODE_X, KMOD_NONE, "x", {"OnWmChar 120 88"}},
     };
     SetFocus(true);
     for (const Case& c : cases) {
-        SCOPED_TRACE(SDL_GetScancodeName(c.key));
+        SCOPED_TRACE(std::string(SDL_GetScancodeName(c.key)) + " with modifiers " +
+                     std::to_string(c.modifiers));
         PushKey(SDL_KEYDOWN, c.key, c.modifiers);
+        if (c.text)
+            PushText(c.text);
         Log expected = {"yield"};
         expected.insert(expected.end(), c.expected.begin(), c.expected.end());
         EXPECT_EQ(Yield(), expected);
     }
+}
+
+// A key the engine has no code for goes down and up as 255, so that what it
+// typed is released with it.
+TEST_F(PlatformSDLOSTest, KeysWithoutACodeOfTheirOwnAreKey255)
+{
+    SetFocus(true);
+    PushKey(SDL_KEYDOWN, SDL_SCANCODE_KP_EQUALS);
+    PushText("=");
+    PushKey(SDL_KEYUP, SDL_SCANCODE_KP_EQUALS);
+    EXPECT_EQ(Yield(), (Log{"yield", "OnWmChar 61 255", "OnWmKeyUp 255"}));
 }
 
 TEST_F(PlatformSDLOSTest, TextInputIsDecodedAndCharactersAbove255AreDropped)

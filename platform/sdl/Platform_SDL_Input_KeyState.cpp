@@ -22,10 +22,16 @@ constexpr MouseButtonKey kMouseButtonKeys[] = {
     {SDL_BUTTON_X2, 6},
 };
 
-int KeyCodeOfScancode(int scancode)
+// The codes a key answers to: its own and, for a modifier, its side's; 0
+// for none.
+struct ScancodeKeys {
+    int codes[2];
+};
+
+ScancodeKeys KeysOfScancode(int scancode)
 {
-    int keyCode = Platform_SDL_KeyMap::ToVirtualKey(static_cast<SDL_Scancode>(scancode));
-    return keyCode > 0 && keyCode < 256 ? keyCode : 0;
+    SDL_Scancode key = static_cast<SDL_Scancode>(scancode);
+    return {{Platform_SDL_KeyMap::ToVirtualKey(key), Platform_SDL_KeyMap::ToSideKey(key)}};
 }
 
 } // namespace
@@ -34,10 +40,12 @@ Platform_SDL_Input_KeyState::Platform_SDL_Input_KeyState()
 {
     std::memset(pressedSince_, 0, sizeof(pressedSince_));
 
-    // A counting sort of the scancodes by their key code.
+    // A counting sort of the scancodes by their key codes.
     int counts[256] = {};
-    for (int scancode = 0; scancode < SDL_NUM_SCANCODES; ++scancode)
-        ++counts[KeyCodeOfScancode(scancode)];
+    for (int scancode = 0; scancode < SDL_NUM_SCANCODES; ++scancode) {
+        for (int keyCode : KeysOfScancode(scancode).codes)
+            ++counts[keyCode];
+    }
     int next = 0;
     for (int keyCode = 0; keyCode < 256; ++keyCode) {
         firstScancode_[keyCode] = static_cast<uint16_t>(next);
@@ -48,9 +56,10 @@ Platform_SDL_Input_KeyState::Platform_SDL_Input_KeyState()
     firstScancode_[256] = static_cast<uint16_t>(next);
     uint16_t filled[256] = {};
     for (int scancode = 0; scancode < SDL_NUM_SCANCODES; ++scancode) {
-        int keyCode = KeyCodeOfScancode(scancode);
-        if (keyCode)
-            keyScancodes_[firstScancode_[keyCode] + filled[keyCode]++] = static_cast<uint16_t>(scancode);
+        for (int keyCode : KeysOfScancode(scancode).codes) {
+            if (keyCode)
+                keyScancodes_[firstScancode_[keyCode] + filled[keyCode]++] = static_cast<uint16_t>(scancode);
+        }
     }
 
     SDL_AddEventWatch(WatchEvent, this);
@@ -70,8 +79,10 @@ int SDLCALL Platform_SDL_Input_KeyState::WatchEvent(void* userData, SDL_Event* e
 void Platform_SDL_Input_KeyState::NoteEvent(const SDL_Event& event)
 {
     if (event.type == SDL_KEYDOWN) {
-        if (int keyCode = KeyCodeOfScancode(event.key.keysym.scancode))
-            pressedSince_[keyCode] = 1;
+        for (int keyCode : KeysOfScancode(event.key.keysym.scancode).codes) {
+            if (keyCode)
+                pressedSince_[keyCode] = 1;
+        }
     } else if (event.type == SDL_MOUSEBUTTONDOWN) {
         for (const MouseButtonKey& key : kMouseButtonKeys)
             if (key.button == event.button.button)

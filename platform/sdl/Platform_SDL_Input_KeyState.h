@@ -30,7 +30,8 @@ private:
     uint8_t pressedSince_[256];
     // The scancodes of each key code, grouped by code: code k owns the
     // entries from firstScancode_[k] up to firstScancode_[k + 1]. Several
-    // physical keys share a code (both Shift keys, both Enter keys).
-    uint16_t keyScancodes_[SDL_NUM_SCANCODES];
+    // physical keys share a code (both Shift keys, both Enter keys), and a
+    // modifier key has two (Shift and left Shift).
+    uint16_t keyScancodes_[2 * SDL_NUM_SCANCODES];
     uint16_t firstScancode_[257];
 };

@@ -89,6 +89,21 @@ constexpr KeyPair kKeyPairs[] = {
     {SDL_SCANCODE_RIGHTBRACKET, 221},
     {SDL_SCANCODE_APOSTROPHE, 222},
     {SDL_SCANCODE_NONUSBACKSLASH, 226},
+    // The Japanese keyboard's ro key shares the 102nd key's code, its yen key
+    // the backslash's.
+    {SDL_SCANCODE_INTERNATIONAL1, 226},
+    {SDL_SCANCODE_INTERNATIONAL3, 220},
+};
+
+// Each side of a modifier also has a code of its own, which Windows answers
+// for in its key state but never sends in a key message.
+constexpr KeyPair kSideKeys[] = {
+    {SDL_SCANCODE_LSHIFT, 160},
+    {SDL_SCANCODE_RSHIFT, 161},
+    {SDL_SCANCODE_LCTRL, 162},
+    {SDL_SCANCODE_RCTRL, 163},
+    {SDL_SCANCODE_LALT, 164},
+    {SDL_SCANCODE_RALT, 165},
 };
 
 using KeyTable = std::array<uint8_t, SDL_NUM_SCANCODES>;
@@ -121,4 +136,13 @@ int Platform_SDL_KeyMap::ToVirtualKey(SDL_Scancode scancode)
     if (static_cast<unsigned>(scancode) >= SDL_NUM_SCANCODES)
         return 0;
     return kKeyTable[scancode];
+}
+
+int Platform_SDL_KeyMap::ToSideKey(SDL_Scancode scancode)
+{
+    for (const KeyPair& pair : kSideKeys) {
+        if (pair.scancode == scancode)
+            return pair.virtualKey;
+    }
+    return 0;
 }

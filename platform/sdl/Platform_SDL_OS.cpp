@@ -169,6 +169,51 @@ void SendSize(int width, int height)
     Platform::SendEvent("OnWmSize", &data);
 }
 
+// A key the engine has no code for still has one in its key messages, so
+// that what it types is released with it.
+int KeyCodeOf(SDL_Scancode scancode)
+{
+    int code = Platform_SDL_KeyMap::ToVirtualKey(scancode);
+    return code ? code : Platform_SDL_KeyMap::kUnassignedKey;
+}
+
+// The characters that Windows types (in the US layout) and that SDL's text
+// input leaves out, by key: alone or with Shift, and with Control (with or
+// without Shift); -1 for none.
+struct ControlKey {
+    int virtualKey;
+    int alone;
+    int withControl;
+};
+
+constexpr ControlKey kControlKeys[] = {
+    {8, 8, 127},   // Backspace
+    {9, 9, -1},    // Tab
+    {13, 13, 10},  // Enter
+    {27, 27, 27},  // Escape
+    {32, -1, 32},  // Space, which SDL types alone
+    {219, -1, 27}, // [
+    {220, -1, 28}, // backslash
+    {221, -1, 29}, // ]
+};
+
+// The character the key types besides SDL's text, or -1. With Alt held
+// nothing: a system key, or AltGr, which these keys do not use.
+int ControlCharacter(int virtualKey, Uint16 modifiers)
+{
+    if (modifiers & KMOD_ALT)
+        return -1;
+    bool control = (modifiers & KMOD_CTRL) != 0;
+    // Control and a letter: 1 to 26.
+    if (control && virtualKey >= 'A' && virtualKey <= 'Z')
+        return virtualKey - 'A' + 1;
+    for (const ControlKey& key : kControlKeys) {
+        if (key.virtualKey == virtualKey)
+            return control ? key.withControl : key.alone;
+    }
+    return -1;
+}
+
 } // namespace
 
 Platform_SDL_OS::Platform_SDL_OS(const char* commandLine)
@@ -180,6 +225,7 @@ Platform_SDL_OS::Platform_SDL_OS(const char* commandLine)
     , clientWidth_(0)
     , clientHeight_(0)
     , restoreSizePending_(false)
+    , systemKeyDown_(false)
 {
     Platform::RegisterEventListener(this);
     if (commandLine) {
@@ -286,9 +332,8 @@ void Platform_SDL_OS::HandleEvent(const SDL_Event& event)
         break;
     case SDL_KEYUP: {
         // Sent even while inactive, so no key is left held down in the input service.
-        PlatformEvent_KeyUp data = {Platform_SDL_KeyMap::ToVirtualKey(event.key.keysym.scancode)};
-        if (data.keyCode)
-            Platform::SendEvent("OnWmKeyUp", &data);
+        PlatformEvent_KeyUp data = {KeyCodeOf(event.key.keysym.scancode)};
+        Platform::SendEvent("OnWmKeyUp", &data);
         break;
     }
     case SDL_TEXTINPUT:
@@ -380,25 +425,27 @@ int SDLCALL Platform_SDL_OS::TakeSizeEvent(void* userData, SDL_Event* event)
     return 0;
 }
 
+// A key pressed with the left Alt and without Control is a system key on
+// Windows: it is not recorded as the last key down and types nothing. The
+// right Alt is taken for AltGr, as it is on most layouts, where it types
+// (Windows sees it as Control and Alt); SDL does not tell the two apart.
 void Platform_SDL_OS::HandleKeyDown(const SDL_Keysym& key)
 {
-    int virtualKey = Platform_SDL_KeyMap::ToVirtualKey(key.scancode);
-    if (!virtualKey)
+    systemKeyDown_ = (key.mod & KMOD_LALT) && !(key.mod & KMOD_CTRL);
+    if (systemKeyDown_)
         return;
-    lastKeyDown = virtualKey;
-
-    // SDL's text input leaves out control characters; Windows types these
-    // four itself. With Alt held they are system keys there and type nothing,
-    // so Alt+Enter does not type a line break.
-    bool typesControlCharacter = virtualKey == 8 || virtualKey == 9 || virtualKey == 13 || virtualKey == 27;
-    if (typesControlCharacter && !(key.mod & KMOD_ALT))
-        SendChar(virtualKey);
+    lastKeyDown = KeyCodeOf(key.scancode);
+    int character = ControlCharacter(lastKeyDown, key.mod);
+    if (character >= 0)
+        SendChar(character);
 }
 
 // One character event per code point; the engine's characters are 8-bit, so
 // the ones above 255 are dropped.
 void Platform_SDL_OS::HandleTextInput(const char* text, size_t capacity)
 {
+    if (systemKeyDown_)
+        return;
     const unsigned char* bytes = reinterpret_cast<const unsigned char*>(text);
     size_t length = strnlen(text, capacity);
     size_t position = 0;

@@ -75,4 +75,6 @@ private:
     // Restored, and no size message yet: Windows always sends one after a
     // restore, SDL only when the size changed.
     bool restoreSizePending_;
+    // The last key went down as a system key: the text it brings is dropped.
+    bool systemKeyDown_;
 };

@@ -161,42 +161,64 @@ protected:
 };
 
 struct KeyCase {
-    const char* name; // as xdotool names it
+    // As xdotool takes it; the right-hand modifiers by their X key codes,
+    // since xdotool presses the left one too for a modifier's name.
+    const char* name;
     SDL_Scancode scancode;
     int code;
+    int sideCode; // a modifier's code for its own side, or 0
+    int otherSideCode;
 };
 
 const KeyCase kKeys[] = {
-    {"x", SDL_SCANCODE_X, 88},
-    {"c", SDL_SCANCODE_C, 67},
-    {"Escape", SDL_SCANCODE_ESCAPE, 27},
-    {"Alt_L", SDL_SCANCODE_LALT, 18},
-    {"Return", SDL_SCANCODE_RETURN, 13},
-    {"Alt_R", SDL_SCANCODE_RALT, 18},
-    {"Shift_R", SDL_SCANCODE_RSHIFT, 16},
-    {"Left", SDL_SCANCODE_LEFT, 37},
-    {"F1", SDL_SCANCODE_F1, 112},
+    {"x", SDL_SCANCODE_X, 88, 0, 0},
+    {"c", SDL_SCANCODE_C, 67, 0, 0},
+    {"Escape", SDL_SCANCODE_ESCAPE, 27, 0, 0},
+    {"Alt_L", SDL_SCANCODE_LALT, 18, 164, 165},
+    {"Return", SDL_SCANCODE_RETURN, 13, 0, 0},
+    {"108", SDL_SCANCODE_RALT, 18, 165, 164},
+    {"Shift_L", SDL_SCANCODE_LSHIFT, 16, 160, 161},
+    {"62", SDL_SCANCODE_RSHIFT, 16, 161, 160},
+    {"Control_L", SDL_SCANCODE_LCTRL, 17, 162, 163},
+    {"105", SDL_SCANCODE_RCTRL, 17, 163, 162},
+    {"Left", SDL_SCANCODE_LEFT, 37, 0, 0},
+    {"F1", SDL_SCANCODE_F1, 112, 0, 0},
 };
 
+// Each key reads as down by its code and, for a modifier, by the code of its
+// side (not the other side's), as the Windows key state answers.
 TEST_F(InputDisplayTest, RealKeysArriveAsTheirVirtualKeyCodes)
 {
     for (const KeyCase& key : kKeys) {
         SCOPED_TRACE(key.name);
+        std::vector<int> codes = {key.code};
+        if (key.sideCode)
+            codes.push_back(key.sideCode);
         ASSERT_NO_FATAL_FAILURE(Xdotool({"keydown", key.name}));
         ASSERT_TRUE(PumpUntil([&] { return Held(key.scancode); }));
-        EXPECT_TRUE(keyboard->IsKeyDown(key.code));
-        EXPECT_TRUE(keyboard->IsKeyDown(key.code)) << "held, it stays down";
+        for (int code : codes) {
+            SCOPED_TRACE(code);
+            EXPECT_TRUE(keyboard->IsKeyDown(code));
+            EXPECT_TRUE(keyboard->IsKeyDown(code)) << "held, it stays down";
+        }
+        if (key.otherSideCode) {
+            EXPECT_FALSE(keyboard->IsKeyDown(key.otherSideCode));
+        }
 
         ASSERT_NO_FATAL_FAILURE(Xdotool({"keyup", key.name}));
         ASSERT_TRUE(PumpUntil([&] { return !Held(key.scancode); }));
-        EXPECT_FALSE(keyboard->IsKeyDown(key.code));
+        for (int code : codes)
+            EXPECT_FALSE(keyboard->IsKeyDown(code)) << code;
         EXPECT_EQ(listener.keysUp.back(), key.code) << "the release names the same key";
 
         // Down and up between two queries: seen by the next one only.
         ASSERT_NO_FATAL_FAILURE(Drive({"key", key.name}));
         EXPECT_FALSE(Held(key.scancode));
-        EXPECT_TRUE(keyboard->IsKeyDown(key.code));
-        EXPECT_FALSE(keyboard->IsKeyDown(key.code));
+        for (int code : codes) {
+            SCOPED_TRACE(code);
+            EXPECT_TRUE(keyboard->IsKeyDown(code));
+            EXPECT_FALSE(keyboard->IsKeyDown(code));
+        }
     }
 }
 
@@ -258,6 +280,12 @@ TEST_F(InputDisplayTest, TypedCharactersReachTheKeyboardAndTheManager)
         {{"key", "Return"}, "\r"},
         {{"key", "alt+Return"}, ""},
         {{"key", "BackSpace", "Tab"}, "\b\t"},
+        // Control characters, as Windows types them; Alt and a letter is a
+        // system key there and types nothing.
+        {{"key", "ctrl+x"}, "\x18"},
+        {{"key", "ctrl+Return", "ctrl+bracketleft"}, "\n\x1B"},
+        {{"key", "alt+x"}, ""},
+        {{"key", "ctrl+alt+x"}, ""},
     };
     std::string all;
     for (const auto& c : cases) {
@@ -276,6 +304,40 @@ TEST_F(InputDisplayTest, TypedCharactersReachTheKeyboardAndTheManager)
         collected += static_cast<char>(manager.GetTypedCharacter(i));
     EXPECT_EQ(collected, all);
     EXPECT_FALSE(manager.IsCharDown('H')) << "every key has been released";
+}
+
+// A key the US layout has no code for still types; what it typed is down
+// while it is held and up once it is released, whatever key is held besides:
+// the Japanese keyboard's ro key (Shift and ro type "_") and the keypad's "=".
+TEST_F(InputDisplayTest, CharacterOfAKeyWithoutAUsCodeIsReleasedWithIt)
+{
+    const struct {
+        const char* layout;
+        const char* modifier; // held around the key, or null
+        const char* key;      // as xdotool names it: a key symbol or an X key code
+        char typed;
+    } cases[] = {
+        {"jp", "shift", "97", '_'},
+        {"us", nullptr, "KP_Equal", '='},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        ASSERT_EQ(XCommand::Run({"setxkbmap", c.layout}), 0)
+            << "setxkbmap failed (is x11-xkb-utils installed?)";
+        if (c.modifier) {
+            ASSERT_NO_FATAL_FAILURE(Drive({"keydown", c.modifier}));
+        }
+        keyboard->ClearCharacters();
+        ASSERT_NO_FATAL_FAILURE(Drive({"keydown", c.key}));
+        ASSERT_EQ(keyboard->GetCharacterCount(), 1);
+        EXPECT_EQ(keyboard->GetCharacter(0), c.typed);
+        EXPECT_TRUE(keyboard->IsCharDown(c.typed));
+        ASSERT_NO_FATAL_FAILURE(Drive({"keyup", c.key}));
+        EXPECT_FALSE(keyboard->IsCharDown(c.typed));
+        if (c.modifier) {
+            ASSERT_NO_FATAL_FAILURE(Drive({"keyup", c.modifier}));
+        }
+    }
 }
 
 TEST_F(InputDisplayTest, PositionIsRelativeToTheWindow)
