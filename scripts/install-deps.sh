@@ -11,8 +11,6 @@ libsdl2-dev libx11-dev libxfixes-dev libgl-dev libgl1-mesa-dri
 libpng-dev libjpeg62-turbo-dev libgif-dev
 libtinyxml-dev libirrlicht-dev libfreetype-dev fonts-comfortaa
 imagemagick libjpeg-turbo-progs librsvg2-bin
-xvfb xauth xdotool openbox wmctrl x11-utils
-imagemagick libjpeg-turbo-progs
 xvfb xauth xdotool openbox wmctrl x11-utils x11-xkb-utils
 valgrind
 "

@@ -16,6 +16,7 @@
 #include "platform/Platform.h"
 #include "platform/Platform_3D.h"
 #include "platform/Platform_Screen.h"
+#include "platform/sdl/Platform_SDL_DisplayLoss.h"
 #include "platform/sdl/Platform_SDL_KeyMap.h"
 
 namespace {
@@ -243,6 +244,8 @@ Platform_SDL_OS::Platform_SDL_OS(const char* commandLine)
         SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Error", "Failed to register window class.", nullptr);
         return;
     }
+    if (SDL_strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0)
+        Platform_SDL_DisplayLoss::Watch();
     window_ = SDL_CreateWindow(kDefaultTitle, 0, 0, 320, 200, SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
     if (window_)
         SDL_GetWindowSize(window_, &clientWidth_, &clientHeight_);

@@ -1,0 +1,55 @@
+#!/bin/sh
+# The X server ends under the running program, as when the desktop session
+# ends: with each screen technology the program ends within seconds, with
+# exit code 1 and one line saying the display was lost.
+program=$1
+for tool in Xvfb xdotool; do
+    command -v "$tool" >/dev/null || { echo "skipped: $tool is not installed"; exit 77; }
+done
+
+workdir=$(mktemp -d)
+cleanup() {
+    [ -n "$pid" ] && kill -KILL "$pid" 2>/dev/null
+    [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null
+    rm -rf "$workdir"
+}
+trap cleanup EXIT
+
+fail() { echo "FAILED ($technology): $*"; cat "$workdir/out.txt"; exit 1; }
+
+for technology in renderer software surface; do
+    case $technology in
+    renderer) options="-window" ;;
+    software) options="-window -forceddraw" ;;
+    surface) options="-window -forcegdi" ;;
+    esac
+    rm -f "$workdir/display"
+    Xvfb -displayfd 1 -screen 0 1280x1024x24 -nolisten tcp -noreset >"$workdir/display" 2>/dev/null &
+    xvfb=$!
+    for _ in $(seq 50); do [ -s "$workdir/display" ] && break; sleep 0.1; done
+    [ -s "$workdir/display" ] || { echo "skipped: Xvfb did not start"; exit 77; }
+    DISPLAY=:$(cat "$workdir/display")
+    export DISPLAY
+
+    # shellcheck disable=SC2086
+    (cd "$workdir" && exec "$program" $options >out.txt 2>&1) &
+    pid=$!
+    timeout 20 xdotool search --sync --onlyvisible --name '^Wooplume$' >/dev/null || fail "no window titled Wooplume"
+    sleep 0.5
+
+    kill "$xvfb"
+    wait "$xvfb" 2>/dev/null
+    xvfb=
+    # Generous for a loaded machine and the sanitisers; a program that waits
+    # on the dead connection never ends.
+    for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+    kill -0 "$pid" 2>/dev/null && fail "still running 10 s after the X server ended"
+    wait "$pid"
+    code=$?
+    pid=
+    [ "$code" -eq 1 ] || fail "exit code $code, not 1"
+    lost=$(grep -c '^The display :[0-9]* was lost: the connection to its X server broke$' "$workdir/out.txt")
+    [ "$lost" -eq 1 ] || fail "$lost lines saying the display was lost, not 1"
+    grep -q 'XIO\|X connection to' "$workdir/out.txt" && fail "Xlib's own report was written"
+    echo "$technology: ended with exit code 1 and one line"
+done
