@@ -2,7 +2,9 @@
 
 #include <ostream>
 
+#include <array>
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -13,23 +15,128 @@ namespace {
 constexpr uint16_t kPaper = 0x1234;
 constexpr uint16_t kInk = 0xF81F;
 
+using Glyph = std::array<const char*, 16>;
+
+// The glyphs the cases draw, written out row by row ('#' is ink), so that
+// the expected pictures do not come from the code under test.
+const std::map<char, Glyph> kGlyphs = {
+    {'4',
+     {"........",
+      "....#...",
+      "...##...",
+      "..#.#...",
+      "..#.#...",
+      ".#..#...",
+      ".#..#...",
+      "#...#...",
+      "#...#...",
+      "#######.",
+      "....#...",
+      "....#...",
+      "....#...",
+      "..####..",
+      "........",
+      "........"}},
+    {'2',
+     {"........",
+      "...##...",
+      "..#..#..",
+      ".#....#.",
+      ".##...#.",
+      "......#.",
+      ".....#..",
+      "....#...",
+      "....#...",
+      "...#....",
+      "..#.....",
+      "..#...#.",
+      ".#....#.",
+      ".######.",
+      "........",
+      "........"}},
+    {'W',
+     {"........",
+      "##...##.",
+      "#.....#.",
+      "#.....#.",
+      "#.....#.",
+      "#..#..#.",
+      "#..#..#.",
+      "#..#..#.",
+      "#.#.#.#.",
+      "#.#.#.#.",
+      "#.#.#.#.",
+      ".#...#..",
+      ".#...#..",
+      ".#...#..",
+      "........",
+      "........"}},
+    {'~',
+     {".##.....",
+      "#..#..#.",
+      "....##..",
+      "........",
+      "........",
+      "........",
+      "........",
+      "........",
+      "........",
+      "........",
+      "........",
+      "........",
+      "........",
+      "........",
+      "........",
+      "........"}},
+    {'\x7F',
+     {"........",
+      "........",
+      "........",
+      "........",
+      "........",
+      "........",
+      "........",
+      "........",
+      "........",
+      "........",
+      "........",
+      "........",
+      "........",
+      "........",
+      "........",
+      "........"}},
+};
+
 // The picture a text should give: each drawn character's glyph at its
 // 8-pixel step, clipped to the picture.
 std::vector<uint16_t> Reference(int width, int height, int x, int y, const std::string& drawn)
 {
     std::vector<uint16_t> pixels(size_t(width) * height, kPaper);
     for (size_t i = 0; i < drawn.size(); ++i) {
+        const Glyph& glyph = kGlyphs.at(drawn[i]);
         for (int gy = 0; gy < 16; ++gy) {
             for (int gx = 0; gx < 8; ++gx) {
                 int px = x + int(i) * 8 + gx;
                 int py = y + gy;
-                if (px >= 0 && py >= 0 && px < width && py < height &&
-                    ScreenDebugFont::GlyphPixel(drawn[i], gx, gy))
+                if (px >= 0 && py >= 0 && px < width && py < height && glyph[gy][gx] == '#')
                     pixels[size_t(py) * width + px] = kInk;
             }
         }
     }
     return pixels;
+}
+
+// The sheet holds these glyphs where they belong, bit 0 of a word leftmost.
+TEST(ScreenDebugFontGlyphs, SheetHoldsTheWrittenOutGlyphs)
+{
+    for (const auto& [character, glyph] : kGlyphs) {
+        for (int y = 0; y < 16; ++y) {
+            std::string row;
+            for (int x = 0; x < 8; ++x)
+                row += ScreenDebugFont::GlyphPixel(character, x, y) ? '#' : '.';
+            EXPECT_EQ(row, glyph[y]) << "character " << int(character) << ", row " << y;
+        }
+    }
 }
 
 struct TextCase {
@@ -46,7 +153,7 @@ void PrintTo(const TextCase& c, std::ostream* out)
 }
 
 const TextCase kTextCases[] = {
-    {"Digits", "0123456789", 5, 5, 100, 24, "0123456789"},
+    {"TwoGlyphs", "42", 5, 5, 30, 24, "42"},
     {"ControlAndHighCharactersTakeNoPlace",
      "\x01"
      "4\t2\xC9",
@@ -55,10 +162,18 @@ const TextCase kTextCases[] = {
      24,
      16,
      "42"},
-    {"ClippedAtTheTopLeft", "WM", -3, -5, 12, 12, "WM"},
-    {"ClippedAtTheBottomRight", "@#", 6, 4, 12, 12, "@#"},
-    {"EntirelyOutside", "88", 40, 40, 12, 12, "88"},
-    {"LastPrintable", "~\x7F", 0, 0, 16, 16, "~\x7F"},
+    {"ClippedAtTheTopLeft", "W~", -3, -5, 12, 12, "W~"},
+    {"ClippedAtTheBottomRight", "42", 6, 4, 12, 12, "42"},
+    {"EntirelyOutside", "44", 40, 40, 12, 12, "44"},
+    {"LastPrintableTakesItsPlace",
+     "\x7F"
+     "4",
+     0,
+     0,
+     16,
+     16,
+     "\x7F"
+     "4"},
 };
 
 class ScreenDebugFontTest : public ::testing::TestWithParam<TextCase> { };
