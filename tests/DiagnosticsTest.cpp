@@ -61,12 +61,25 @@ TEST_F(DiagnosticsTest, DebugTextIsFormattedAndCutAt4095Characters)
     EXPECT_EQ(os->debugLines[2], "100%d");
 }
 
+// Without an OS service the reports go nowhere: nothing is written, nothing
+// is kept for a service that comes later, and the program goes on.
 TEST(DiagnosticsWithoutOsTest, ReportsAreDroppedSilently)
 {
+    ASSERT_EQ(Platform::GetPlatform_OS(), nullptr);
+    ::testing::internal::CaptureStdout();
+    ::testing::internal::CaptureStderr();
     FatalError("nobody listens", __FILE__, __LINE__);
     Assert("false", "nobody listens", __FILE__, __LINE__);
     DebugText("nobody listens %d\n", 1);
-    EXPECT_EQ(Platform::GetPlatform_OS(), nullptr);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
+
+    auto* os = new RecordingOS;
+    Platform::SetPlatform_OS(os);
+    EXPECT_TRUE(os->fatalErrors.empty());
+    EXPECT_TRUE(os->assertions.empty());
+    EXPECT_TRUE(os->debugLines.empty());
+    Platform::Shutdown();
 }
 
 } // namespace
