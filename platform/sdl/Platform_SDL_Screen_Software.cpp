@@ -239,10 +239,10 @@ bool Platform_SDL_Screen_Software::BlitInterpolated(int width, int height, uint1
     GetClientSize(&clientWidth, &clientHeight);
     int a = std::min(width, width_);
     int b = std::min(height, height_);
-    float scale = std::min(static_cast<float>(width_) / static_cast<float>(a),
-                           static_cast<float>(height_) / static_cast<float>(b));
-    int left = static_cast<int>((static_cast<float>(width_) - static_cast<float>(a) * scale) * 0.5f);
-    int top = static_cast<int>((static_cast<float>(height_) - static_cast<float>(b) * scale) * 0.5f);
+    // The bands are whole pixels: the picture's offsets, truncated.
+    Platform_SDL_Screen_Placement placement = Platform_SDL_Screen_Placement::Smooth(width_, height_, a, b);
+    int left = static_cast<int>(placement.x);
+    int top = static_cast<int>(placement.y);
     SDL_Rect source = {0, 0, a, b};
     SDL_Rect target = {left, top, clientWidth - 2 * left, clientHeight - 2 * top};
     if (SDL_RenderCopy(renderer_, backSurface_, &source, &target) != 0) {
@@ -272,9 +272,11 @@ bool Platform_SDL_Screen_Software::BlitScaled()
     int b = std::min(height_, clientHeight);
     if (a <= 0 || b <= 0)
         return true;
-    int scale = std::min(clientWidth / a, clientHeight / b);
+    Platform_SDL_Screen_Placement placement =
+        Platform_SDL_Screen_Placement::Integer(clientWidth, clientHeight, a, b);
+    int scale = static_cast<int>(placement.scale);
     SDL_Rect source = {0, 0, a, b};
-    SDL_Rect target = {(clientWidth - a * scale) / 2, (clientHeight - b * scale) / 2, a * scale, b * scale};
+    SDL_Rect target = {static_cast<int>(placement.x), static_cast<int>(placement.y), a * scale, b * scale};
     if (SDL_RenderCopy(renderer_, backSurface_, &source, &target) != 0) {
         DebugText("SDL_RenderCopy failed: %s\n", SDL_GetError());
         return false;
