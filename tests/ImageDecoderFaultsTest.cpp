@@ -270,6 +270,28 @@ TEST_F(ImageDecoderFaults, TgaAlphaThatNoOneMeantShowsOpaque)
               (std::vector<uint32_t>{0x80102030, 0x00405060}));
 }
 
+// A 5-bit channel becomes trunc(c / 31 * 255): every value exactly (the
+// usual bit repetition, (c << 3) | (c >> 2), is one off for 15 of them),
+// each channel in its place, and bit 15 is no alpha.
+TEST_F(ImageDecoderFaults, SixteenBitTgaChannelsWidenExactly)
+{
+    const uint32_t widened[32] = {0,   8,   16,  24,  32,  41,  49,  57,  65,  74,  82,
+                                  90,  98,  106, 115, 123, 131, 139, 148, 156, 164, 172,
+                                  180, 189, 197, 205, 213, 222, 230, 238, 246, 255};
+    ByteWriter file = TgaHeader(0, 2, 0, 0, 34, 1, 16, 0x20);
+    std::vector<uint32_t> expected;
+    for (uint32_t c = 0; c < 32; ++c) {
+        const uint32_t g = 31 - c;
+        const uint32_t b = (c * 7) % 32;
+        file.UInt16(uint16_t(c << 10 | g << 5 | b));
+        expected.push_back(0xFF000000 | widened[c] << 16 | widened[g] << 8 | widened[b]);
+    }
+    file.UInt16(0x7FFF).UInt16(0xFFFF);
+    expected.push_back(0xFFFFFFFF);
+    expected.push_back(0xFFFFFFFF);
+    EXPECT_EQ(Pixels(file.bytes), expected);
+}
+
 TEST_F(ImageDecoderFaults, TgaTestRefusesSidesFromThirtyTwoThousandSevenHundredSixtySevenUp)
 {
     const std::string wide =
