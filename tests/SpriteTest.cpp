@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -172,10 +173,10 @@ TEST_F(SpriteTest, TintAlphaAndTransformationReachTheDrawing)
 
     target.Clear();
     sprite.SetTransformation(Transformation_None);
-    sprite.SetColor(0xF800); // a red tint keeps only red
+    // A red tint keeps only red, divided by 32: 31 * 31 >> 5 is 30.
+    sprite.SetColor(0xF800);
     spriteSystem->Render(&target);
-    EXPECT_NE(At(0, 0), 0);
-    EXPECT_EQ(At(0, 0) & 0x07FF, 0);
+    EXPECT_EQ(At(0, 0), 0xF000);
     EXPECT_EQ(At(1, 0), 0);
 
     target.Clear();
@@ -466,6 +467,44 @@ TEST_F(SpriteTest, TheSystemsUpdateRoutesTheInputManagersClick)
         listener.heard.clear();
     }
     EXPECT_EQ(log.back(), "button@30,30");
+    spriteSystem->RemoveListener(&listener);
+}
+
+// The system updates its managers from the highest priority down, as it
+// draws them: a click released over a sprite of each is told first by the
+// highest manager's, whatever the order the managers came in.
+TEST_F(SpriteTest, TheSystemUpdatesItsManagersFromTheHighestPriorityDown)
+{
+    ScriptedMouseInput* mouse = new ScriptedMouseInput;
+    Platform::SetPlatform_Input(mouse);
+    InputManager input;
+    std::vector<std::string> log;
+    RecordingListener listener;
+    spriteSystem->AddListener(&listener);
+
+    ClickSprite zero(log, "zero", 0, 0, 9, 9); // in the default manager, priority 0
+    zero.event = StringId("zero");
+    const struct {
+        const char* name;
+        float priority;
+    } managers[] = {{"high", 2}, {"low", -1}, {"middle", 1}};
+    std::vector<std::unique_ptr<ClickSprite>> sprites;
+    for (const auto& m : managers) {
+        SpriteManager* manager = new SpriteManager;
+        manager->SetPriority(m.priority);
+        spriteSystem->AddSpriteManager(manager);
+        sprites.push_back(std::make_unique<ClickSprite>(log, m.name, 0, 0, 9, 9));
+        sprites.back()->event = StringId(m.name);
+        sprites.back()->SetSpriteManager(manager);
+    }
+
+    mouse->x = mouse->y = 5;
+    for (bool down : {true, false}) {
+        mouse->leftDown = down;
+        input.Update();
+        spriteSystem->Update(1.0f / 60);
+    }
+    EXPECT_EQ(listener.heard, (std::vector<std::string>{"high 0", "middle 0", "zero 0", "low 0"}));
     spriteSystem->RemoveListener(&listener);
 }
 
