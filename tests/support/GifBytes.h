@@ -57,6 +57,17 @@ public:
     GifBytes& ImageCodes(int left, int top, int width, int height, const std::vector<int>& codes,
                          int codeSize, int minimumCodeSize)
     {
+        std::vector<std::pair<int, int>> sized;
+        for (int code : codes) {
+            sized.push_back({code, codeSize});
+        }
+        return ImageSizedCodes(left, top, width, height, sized, minimumCodeSize);
+    }
+
+    // Image data coded elsewhere: each code with its size in bits.
+    GifBytes& ImageSizedCodes(int left, int top, int width, int height,
+                              const std::vector<std::pair<int, int>>& codes, int minimumCodeSize)
+    {
         file.Byte(0x2C)
             .UInt16(uint16_t(left))
             .UInt16(uint16_t(top))
@@ -64,11 +75,7 @@ public:
             .UInt16(uint16_t(height))
             .Byte(0)
             .Byte(uint8_t(minimumCodeSize));
-        std::vector<std::pair<int, int>> sized;
-        for (int code : codes) {
-            sized.push_back({code, codeSize});
-        }
-        SubBlocks(Pack(sized));
+        SubBlocks(Pack(codes));
         return *this;
     }
 
