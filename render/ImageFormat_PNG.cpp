@@ -82,6 +82,13 @@ bool ImageFormat_PNG::Decode(Asset& asset, void* pngStruct, void* infoStruct)
         return false;
     }
     png_set_read_fn(png, &asset, ReadFromAsset);
+#if defined(FUZZING_BUILD_MODE_UNSAFE_FOR_PRODUCTION)
+    // A mutated file almost never keeps its checksums right, and libpng
+    // would stop at the first chunk: the fuzz build ignores the chunks' CRCs
+    // and the image data's Adler-32, so that mutations reach the decoding.
+    png_set_crc_action(png, PNG_CRC_QUIET_USE, PNG_CRC_QUIET_USE);
+    png_set_option(png, PNG_IGNORE_ADLER32, PNG_OPTION_ON);
+#endif
     // Sides beyond the import limit stop at the header, before any row is
     // allocated; the pixel count is checked once the header is read.
     png_set_user_limits(png, kMaxSide, kMaxSide);
