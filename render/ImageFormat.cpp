@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdlib>
+#include <cstring>
 #include <new>
 
 namespace {
@@ -134,6 +135,18 @@ bool ImageFormat::SizeAllowed(int64_t width, int64_t height, int64_t celCount, c
               static_cast<long long>(height),
               static_cast<long long>(celCount));
     return false;
+}
+
+bool ImageFormat::StartsWith(Asset& asset, const uint8_t* signature, int size)
+{
+    if (!asset.Open()) {
+        return false;
+    }
+    uint8_t start[16] = {};
+    const bool starts = size <= int(sizeof(start)) && asset.Read(start, size) == size &&
+        std::memcmp(start, signature, size_t(size)) == 0;
+    asset.Close();
+    return starts;
 }
 
 uint8_t* ImageFormat::ReadWholeAsset(Asset& asset, int& size)

@@ -71,4 +71,6 @@ protected:
     // size; null when the asset cannot be opened or is empty. The asset is
     // left closed.
     static uint8_t* ReadWholeAsset(Asset& asset, int& size);
+    // Whether the asset starts with the signature; the asset is left closed.
+    static bool StartsWith(Asset& asset, const uint8_t* signature, int size);
 };

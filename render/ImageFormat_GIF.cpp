@@ -32,13 +32,8 @@ int InterlacedRow(int r, int h)
 
 bool ImageFormat_GIF::Test(Asset& asset)
 {
-    if (!asset.Open()) {
-        return false;
-    }
-    char signature[3] = {};
-    const bool gif = asset.Read(signature, 3) == 3 && std::memcmp(signature, "GIF", 3) == 0;
-    asset.Close();
-    return gif;
+    const uint8_t signature[] = {'G', 'I', 'F'};
+    return StartsWith(asset, signature, sizeof(signature));
 }
 
 ImageFormat* ImageFormat_GIF::Create(Asset& asset)

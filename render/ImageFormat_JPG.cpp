@@ -6,7 +6,6 @@
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 
 #include <jpeglib.h>
 
@@ -47,14 +46,8 @@ constexpr long kMaxDecoderMemory = 256L << 20;
 
 bool ImageFormat_JPG::Test(Asset& asset)
 {
-    if (!asset.Open()) {
-        return false;
-    }
-    uint8_t start[4] = {};
-    const bool jfif = asset.Read(start, 4) == 4 && start[0] == 0xFF && start[1] == 0xD8 && start[2] == 0xFF &&
-        start[3] == 0xE0;
-    asset.Close();
-    return jfif;
+    const uint8_t startOfImageThenJfif[] = {0xFF, 0xD8, 0xFF, 0xE0};
+    return StartsWith(asset, startOfImageThenJfif, sizeof(startOfImageThenJfif));
 }
 
 ImageFormat* ImageFormat_JPG::Create(Asset& asset)
@@ -63,17 +56,10 @@ ImageFormat* ImageFormat_JPG::Create(Asset& asset)
     int size = 0;
     uint8_t* bytes = ReadWholeAsset(asset, size);
     if (bytes && !format->Decode(bytes, size)) {
-        std::free(format->pixels);
-        format->pixels = nullptr;
-        format->width = format->height = 0;
+        format->Discard();
     }
     delete[] bytes;
     return format;
-}
-
-ImageFormat_JPG::~ImageFormat_JPG()
-{
-    std::free(pixels);
 }
 
 bool ImageFormat_JPG::Decode(const uint8_t* bytes, int size)
@@ -130,18 +116,4 @@ bool ImageFormat_JPG::Decode(const uint8_t* bytes, int size)
     }
     jpeg_destroy_decompress(&info);
     return true;
-}
-
-void ImageFormat_JPG::CopyPixels(uint32_t* block)
-{
-    if (pixels) {
-        std::memcpy(block, pixels, size_t(width) * size_t(height) * sizeof(uint32_t));
-    }
-}
-
-uint32_t* ImageFormat_JPG::TakePixels()
-{
-    uint32_t* taken = pixels;
-    pixels = nullptr;
-    return taken;
 }

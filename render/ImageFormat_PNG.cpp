@@ -38,13 +38,8 @@ void IgnoreWarning(png_structp, png_const_charp)
 
 bool ImageFormat_PNG::Test(Asset& asset)
 {
-    if (!asset.Open()) {
-        return false;
-    }
-    uint8_t start[8] = {};
-    const bool png = asset.Read(start, 8) == 8 && png_sig_cmp(start, 0, 8) == 0;
-    asset.Close();
-    return png;
+    const uint8_t signature[] = {137, 'P', 'N', 'G', '\r', '\n', 26, '\n'};
+    return StartsWith(asset, signature, sizeof(signature));
 }
 
 ImageFormat* ImageFormat_PNG::Create(Asset& asset)
@@ -54,11 +49,9 @@ ImageFormat* ImageFormat_PNG::Create(Asset& asset)
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     if (info && asset.Open()) {
         if (!format->Decode(asset, png, info)) {
-            std::free(format->pixels);
             std::free(format->rowPointers);
-            format->pixels = nullptr;
             format->rowPointers = nullptr;
-            format->width = format->height = 0;
+            format->Discard();
         }
         asset.Close();
     }
@@ -68,7 +61,6 @@ ImageFormat* ImageFormat_PNG::Create(Asset& asset)
 
 ImageFormat_PNG::~ImageFormat_PNG()
 {
-    std::free(pixels);
     std::free(rowPointers);
 }
 
@@ -138,18 +130,4 @@ bool ImageFormat_PNG::Decode(Asset& asset, void* pngStruct, void* infoStruct)
     width = int(w);
     height = int(h);
     return true;
-}
-
-void ImageFormat_PNG::CopyPixels(uint32_t* block)
-{
-    if (pixels) {
-        std::memcpy(block, pixels, size_t(width) * size_t(height) * sizeof(uint32_t));
-    }
-}
-
-uint32_t* ImageFormat_PNG::TakePixels()
-{
-    uint32_t* taken = pixels;
-    pixels = nullptr;
-    return taken;
 }

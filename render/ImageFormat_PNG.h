@@ -1,26 +1,19 @@
 #pragma once
 
-#include "render/ImageFormat.h"
+#include "render/DecodedImageFormat.h"
 
 // PNG files, decoded with libpng. Every colour type comes out as 8-bit
 // samples with true colours and alpha: palettes are expanded, a tRNS chunk
 // becomes alpha, grey is widened to RGB and 16-bit samples are scaled down.
 // A file libpng gives up on leaves the format empty (size 0) and says why
 // in one line of debugger text.
-class ImageFormat_PNG : public ImageFormat {
+class ImageFormat_PNG : public DecodedImageFormat {
 public:
     // Accepts a file that starts with the PNG signature.
     static bool Test(Asset& asset);
     static ImageFormat* Create(Asset& asset);
 
     ~ImageFormat_PNG() override;
-
-    int GetWidth() override { return width; }
-    int GetHeight() override { return height; }
-    int GetCelCount() override { return 1; }
-    float GetCelDelay(int) override { return 0; }
-    void CopyPixels(uint32_t* block) override;
-    uint32_t* TakePixels() override;
 
 private:
     ImageFormat_PNG() = default;
@@ -29,9 +22,6 @@ private:
     // up. The caller destroys libpng's structures.
     bool Decode(Asset& asset, void* png, void* info);
 
-    int width = 0;
-    int height = 0;
-    // Decoded straight into 0xAARRGGBB values.
-    uint32_t* pixels = nullptr;
+    // Into the pixels, one a row, while libpng reads.
     uint8_t** rowPointers = nullptr;
 };
