@@ -8,12 +8,14 @@
 
 #include "platform/Platform.h"
 #include "platform/PlatformEventListener.h"
+#include "platform/Platform_3D.h"
 #include "platform/Platform_Sound.h"
 #include "platform/posix/Platform_Posix_FileSystem.h"
 #include "platform/posix/Platform_Posix_Network.h"
 #include "platform/posix/Platform_Posix_Time.h"
 #include "platform/sdl/Platform_SDL_3D.h"
 #include "platform/sdl/Platform_SDL_Input.h"
+#include "platform/sdl/Platform_SDL_Sound.h"
 #include "support/RecordingOS.h"
 #include "support/ScriptedScreen.h"
 
@@ -101,7 +103,7 @@ TEST_F(PlatformRegistryTest, ShutdownDeletesTheServicesInItsOrder)
     Platform::SetPlatform_FileSystem(new Logged<Platform_Posix_FileSystem>(log, "file system"));
     Platform::SetPlatform_Screen(new Logged<ScriptedScreen>(log, "screen", 626, 596));
     Platform::SetPlatform_Input(new Logged<Platform_SDL_Input>(log, "input", nullptr));
-    Platform::SetPlatform_Sound(new Logged<Platform_Sound>(log, "sound"));
+    Platform::SetPlatform_Sound(new Logged<Platform_SDL_Sound>(log, "sound", nullptr));
     Platform::SetPlatform_Time(new Logged<Platform_Posix_Time>(log, "time"));
     Platform::SetPlatform_OS(new Logged<RecordingOS>(log, "OS"));
     ASSERT_EQ(ServiceCount(), 8);

@@ -424,6 +424,7 @@ TEST(PlatformSDLSetup, CreatesTheServicesThatExist)
     EXPECT_STREQ(os->GetCommandLineString(), "-window");
     ASSERT_NE(Platform::GetPlatform_Time(), nullptr);
     EXPECT_LT(Platform::GetPlatform_Time()->GetTime(), 5.0f);
+    EXPECT_NE(Platform::GetPlatform_Sound(), nullptr);
     EXPECT_NE(Platform::GetPlatform_Input(), nullptr);
     EXPECT_NE(Platform::GetPlatform_Screen(), nullptr);
     EXPECT_NE(Platform::GetPlatform_FileSystem(), nullptr);

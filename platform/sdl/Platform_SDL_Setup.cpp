@@ -10,6 +10,7 @@
 #include "platform/sdl/Platform_SDL_Input.h"
 #include "platform/sdl/Platform_SDL_OS.h"
 #include "platform/sdl/Platform_SDL_Screen.h"
+#include "platform/sdl/Platform_SDL_Sound.h"
 
 // A failed allocation hands null to the registry, which leaves the slot empty.
 void Platform_SDL_Setup(const char* commandLine, int screenWidth, int screenHeight)
@@ -19,6 +20,7 @@ void Platform_SDL_Setup(const char* commandLine, int screenWidth, int screenHeig
     // one: the window is the current service's (none if it is not SDL's).
     Platform_SDL_OS* os = dynamic_cast<Platform_SDL_OS*>(Platform::GetPlatform_OS());
     Platform::SetPlatform_Time(new (std::nothrow) Platform_Posix_Time);
+    Platform::SetPlatform_Sound(new (std::nothrow) Platform_SDL_Sound(Platform::GetPlatform_OS()));
     Platform::SetPlatform_Input(new (std::nothrow) Platform_SDL_Input(os));
     Platform::SetPlatform_Screen(new (std::nothrow) Platform_SDL_Screen(os, screenWidth, screenHeight));
     Platform::SetPlatform_FileSystem(new (std::nothrow) Platform_Posix_FileSystem);

@@ -75,7 +75,8 @@ TEST_F(PlatformSetupDisplayTest, ASecondBootstrapLeavesTheFirstServicesAtWork)
 // The services register as listeners as the bootstrap makes them, so the
 // OS service sees every event first. With only n places left in the list,
 // the first n services made get one: each reacts to its own event or not.
-TEST_F(PlatformSetupDisplayTest, ServicesAreMadeInTheOrderOsInputScreen)
+// The sound service, made third, takes the second place (it has no event).
+TEST_F(PlatformSetupDisplayTest, ServicesAreMadeInTheOrderOsSoundInputScreen)
 {
     struct Filler : PlatformEventListener { };
     const struct {
@@ -83,7 +84,8 @@ TEST_F(PlatformSetupDisplayTest, ServicesAreMadeInTheOrderOsInputScreen)
         bool os;
         bool input;
         bool screen;
-    } cases[] = {{1, true, false, false}, {2, true, true, false}, {3, true, true, true}};
+    } cases[] = {
+        {1, true, false, false}, {2, true, false, false}, {3, true, true, false}, {4, true, true, true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.freePlaces);
         std::vector<Filler> fillers(63 - c.freePlaces);

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <memory>
+
+#include "platform/PlatformEventListener.h"
+#include "platform/Platform_Sound.h"
+
+class Platform_OS;
+class Platform_SDL_Sound_Technology;
+
+// The sound service on SDL. Owns SDL's audio subsystem and one output
+// technology, chosen once at construction and tried in increasing number:
+//   0  Platform_SDL_Sound_Device   one device mixing every stream
+//   1  Platform_SDL_Sound_Queue    a device per stream, fed queued blocks
+//   2  Platform_SDL_Sound_NoSound  silent streams
+//   3  none: no streams are made
+// A technology that cannot be set up gives way to the next.
+//
+// Options on the command line: "-nosound" (start at 2), "-forcewmm" (start
+// at 1; "-nosound" wins).
+class Platform_SDL_Sound : public Platform_Sound, public PlatformEventListener {
+public:
+    // The command line comes from the OS service, which may be null.
+    explicit Platform_SDL_Sound(Platform_OS* os);
+    ~Platform_SDL_Sound() override;
+
+    Platform_SDL_Sound(const Platform_SDL_Sound&) = delete;
+    Platform_SDL_Sound& operator=(const Platform_SDL_Sound&) = delete;
+
+    // Null when there is no technology.
+    Platform_Sound_SoundStream* CreateSoundStream(int channels, int frequency, int bitsPerSample,
+                                                  int bufferSize) override;
+
+    // The technology's per-frame work.
+    void OnOsYield() override;
+
+    // The current technology's number, 3 when there is none.
+    int GetTechnologyIndex() const { return technologyIndex_; }
+
+private:
+    int ReadOptions(const char* commandLine);
+    void SetTechnology(int number);
+
+    int technologyIndex_;
+    std::unique_ptr<Platform_SDL_Sound_Technology> technology_;
+    bool audioStarted_;
+};
