@@ -191,14 +191,15 @@ TEST_F(SoundServiceTest, DeviceStreamsLoopTheirRingConvertedToTheDevice)
         stream->WriteData(0, ring.data(), int(ring.size()));
         stream->SetVolume(c.volume);
         EXPECT_EQ(stream->GetVolume(), c.volume);
+        const size_t outputFrames = size_t(kFrames) * 44100 / size_t(c.frequency);
         stream->Play();
-        Wait(0.4);
+        // Twice round the ring, and what the device had played before.
+        ASSERT_TRUE(disk.WaitForSize(disk.Size() + 2 * 4 * outputFrames + 16384));
         stream.reset();
         TearDown();
 
         const std::vector<int16_t> played = disk.Samples();
         const size_t start = DiskAudio::FirstSound(played);
-        const size_t outputFrames = size_t(kFrames) * 44100 / size_t(c.frequency);
         ASSERT_GE(played.size(), start + 2 * 2 * outputFrames);
         for (size_t f = 0; f < 2 * outputFrames; ++f) {
             const size_t source = f * size_t(c.frequency) / 44100 % kFrames;
@@ -237,10 +238,10 @@ TEST_F(SoundServiceTest, DeviceMixesStreamsWithSaturationAndSilencesVolumeZero)
     a->Play();
     b->Play();
     c->Play();
-    Wait(0.2);
+    ASSERT_TRUE(disk.WaitForSize(disk.Size() + 4 * 8820 + 16384));
     b->Stop();
     c->SetVolume(1.0f);
-    Wait(0.2);
+    ASSERT_TRUE(disk.WaitForSize(disk.Size() + 4 * 8820 + 16384));
     a.reset();
     b.reset();
     c.reset();
@@ -277,7 +278,7 @@ TEST_F(SoundServiceTest, WritesPastTheEndWrapAndOthersAreRefused)
     stream->SetPosition(4096 - 144);
     EXPECT_EQ(stream->GetPosition(), 4096 - 144);
     stream->Play();
-    Wait(0.1);
+    ASSERT_TRUE(disk.WaitForSize(disk.Size() + 4096 + 16384));
     stream->Stop();
     const int stopped = stream->GetPosition();
     Wait(0.1);
@@ -319,11 +320,12 @@ TEST_F(SoundServiceTest, QueuedStreamRefillsABlockPerFrameAndRestartsAfterRunnin
     }
     EXPECT_GT(position, 8 * 8192);
 
-    // Not fed for a second: the 8 blocks in flight (0.37 s) play out.
-    Wait(1.0);
+    // Not fed, the 8 blocks in flight (0.37 s) play out, and the device's own.
+    ASSERT_TRUE(disk.WaitForSize(disk.Size() + 8 * 8192 + 16384 + 8192));
+    Wait(0.1);
     Platform::SendOsYield();
     EXPECT_EQ(stream->GetPosition(), position + 8 * 8192);
-    Wait(0.5);
+    ASSERT_TRUE(disk.WaitForSize(disk.Size() + 8 * 8192 + 16384));
     stream.reset();
     TearDown();
 

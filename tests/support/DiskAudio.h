@@ -1,11 +1,13 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <thread>
 #include <vector>
 
 // Makes SDL play into a file: the disk audio driver writes what the device
@@ -37,6 +39,19 @@ public:
         std::error_code ignored;
         const uintmax_t size = std::filesystem::file_size(path, ignored);
         return size == uintmax_t(-1) ? 0 : size;
+    }
+
+    // Waits until the file holds at least that many bytes: the driver keeps
+    // the pace of real time only roughly, and falls behind on a busy machine.
+    bool WaitForSize(uintmax_t bytes, double timeoutSeconds = 20) const
+    {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(timeoutSeconds);
+        while (Size() < bytes) {
+            if (std::chrono::steady_clock::now() > end)
+                return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return true;
     }
 
     // The index of the first sample that is not silent, or the count.

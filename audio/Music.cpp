@@ -1,0 +1,186 @@
+#include "audio/Music.h"
+
+#include <climits>
+#include <cstring>
+
+#include "audio/Audio.h"
+#include "audio/AudioFormat.h"
+#include "platform/Platform.h"
+#include "platform/Platform_Sound.h"
+#include "platform/Platform_Sound_SoundStream.h"
+
+Music::Music(Asset& asset)
+    : format(AudioFormat::Create(asset))
+    , refill(Audio::MusicStreamSize)
+{
+    if (!format)
+        return;
+    if (Platform_Sound* sound = Platform::GetPlatform_Sound()) {
+        stream.reset(sound->CreateSoundStream(format->GetChannels(),
+                                              format->GetFrequency(),
+                                              format->GetBitsPerSample(),
+                                              Audio::MusicStreamSize));
+    }
+    Audio* audio = Audio::GetInstance();
+    buffer = audio->GetDecodeBuffer();
+    audio->RegisterMusic(this);
+}
+
+Music::~Music()
+{
+    if (!format)
+        return;
+    format.reset();
+    if (Audio::Exists())
+        Audio::GetInstance()->UnregisterMusic(this);
+    stream.reset();
+}
+
+int Music::BytesPerSecond()
+{
+    return format ? format->GetBitsPerSample() / 8 * format->GetFrequency() * format->GetChannels() : 0;
+}
+
+int Music::SecondsToBytes(float seconds)
+{
+    const double bytes = double(seconds) * BytesPerSecond();
+    return bytes <= 0 ? 0 : bytes >= INT_MAX ? INT_MAX : int(bytes);
+}
+
+float Music::BytesToSeconds(int64_t bytes)
+{
+    const int perSecond = BytesPerSecond();
+    return perSecond > 0 ? float(double(bytes) / perSecond) : 0.0f;
+}
+
+float Music::GetLength()
+{
+    return format ? BytesToSeconds(format->GetSize()) : 0.0f;
+}
+
+// A looping piece that ends mid-fill starts again at once; one that gives
+// nothing even right after starting again has nothing to give, and is
+// treated as ended rather than read for ever.
+void Music::Fill(int size, int offset)
+{
+    fillFormatPosition = format->GetPosition();
+    bool endReached = false;
+    int count = 0;
+    if (!buffer) {
+        endReached = true;
+    } else if (loop) {
+        bool rewound = false;
+        while (count < size) {
+            const int got = format->CopySoundChunk(buffer + count, size - count);
+            if (got > 0)
+                count += got;
+            if (count >= size)
+                break;
+            if (got <= 0 && rewound) {
+                endReached = true;
+                break;
+            }
+            format->SetPosition(0);
+            rewound = true;
+        }
+    } else {
+        const int got = format->CopySoundChunk(buffer, size);
+        count = got > 0 ? got : 0;
+        endReached = count < size;
+    }
+    refill.Filled(offset, size, count, endReached);
+    if (count > 0)
+        stream->WriteData(offset, buffer, count);
+    if (endReached) {
+        static const uint8_t kSilence[Audio::MusicHalfSize] = {};
+        for (int at = count; at < size; at += Audio::MusicHalfSize) {
+            const int part = size - at < Audio::MusicHalfSize ? size - at : Audio::MusicHalfSize;
+            stream->WriteData(offset + at, kSilence, part);
+        }
+    }
+}
+
+void Music::Play()
+{
+    if (!format || !stream)
+        return;
+    if (playing) {
+        stream->Stop();
+        position = 0.0f;
+        playing = false;
+    }
+    format->SetPosition(SecondsToBytes(position));
+    Fill(Audio::MusicStreamSize, 0);
+    stream->SetPosition(0);
+    stream->Play();
+    playing = true;
+}
+
+void Music::Pause()
+{
+    if (!format || !playing)
+        return;
+    position = GetPosition();
+    stream->Stop();
+    playing = false;
+}
+
+void Music::Stop()
+{
+    if (!format)
+        return;
+    if (playing) {
+        stream->Stop();
+        playing = false;
+    }
+    position = 0.0f;
+}
+
+// The stream's cursor lies either in the range the last fill wrote, which
+// began at the decoder's position fillFormatPosition, or just before it, in
+// what the fill before wrote. A looping piece wraps at its size.
+float Music::GetPosition()
+{
+    if (!format)
+        return 0.0f;
+    if (!playing)
+        return position;
+    const int cursor = stream->GetPosition();
+    const int intoFill =
+        ((cursor - refill.GetFillOffset()) % Audio::MusicStreamSize + Audio::MusicStreamSize) %
+        Audio::MusicStreamSize;
+    int64_t byte = int64_t(fillFormatPosition) + intoFill;
+    if (intoFill >= refill.GetFillSize())
+        byte -= Audio::MusicStreamSize;
+    const int64_t size = format->GetSize();
+    if (size > 0) {
+        if (loop)
+            byte = (byte % size + size) % size;
+        else
+            byte = byte < 0 ? 0 : byte > size ? size : byte;
+    }
+    return BytesToSeconds(byte);
+}
+
+void Music::SetVolume(float volume)
+{
+    if (format && stream)
+        stream->SetVolume(volume);
+}
+
+float Music::GetVolume()
+{
+    return format && stream ? stream->GetVolume() : 1.0f;
+}
+
+void Music::Update()
+{
+    if (!format || !playing)
+        return;
+    switch (refill.Next(stream->GetPosition())) {
+    case StreamRefill::Action_Stop: Stop(); break;
+    case StreamRefill::Action_FillFirstHalf: Fill(Audio::MusicHalfSize, 0); break;
+    case StreamRefill::Action_FillSecondHalf: Fill(Audio::MusicHalfSize, Audio::MusicHalfSize); break;
+    case StreamRefill::Action_None: break;
+    }
+}
