@@ -2,6 +2,7 @@
 
 #include "app/BackBuffer.h"
 #include "app/Screenshot.h"
+#include "audio/MusicDecoders.h"
 #include "core/StringHelpers.h"
 #include "platform/Platform.h"
 #include "platform/Platform_OS.h"
@@ -20,6 +21,7 @@ Application::Application(const char* windowTitle)
 {
     if (Platform_OS* os = Platform::GetPlatform_OS())
         os->SetWindowTitle(windowTitle);
+    RegisterMusicDecoders();
     RegisterImageDecoders();
 }
 
@@ -31,6 +33,8 @@ Application::~Application()
 void Application::Update(float deltaTime)
 {
     inputManager.Update();
+    musicManager.Update(deltaTime);
+    audio.Update();
     gameStateManager.Update(deltaTime);
 }
 

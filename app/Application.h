@@ -7,6 +7,8 @@
 #include "app/SpriteControllerManager.h"
 #include "assets/ArchiveManager.h"
 #include "assets/ResourceManager.h"
+#include "audio/Audio.h"
+#include "audio/MusicManager.h"
 #include "render/SpriteSystem.h"
 
 class BackBuffer;
@@ -38,6 +40,8 @@ private:
     // Constructed in this order, destroyed in reverse.
     ArchiveManager archiveManager;
     InputManager inputManager;
+    Audio audio;
+    MusicManager musicManager;
     SpriteSystem spriteSystem;
     SpriteControllerManager spriteControllerManager;
     ResourceManager resourceManager;

@@ -14,8 +14,6 @@ imagemagick libjpeg-turbo-progs librsvg2-bin
 xvfb xauth xdotool openbox wmctrl x11-utils x11-xkb-utils
 libvorbis-dev libmodplug-dev
 vorbis-tools sox libsox-fmt-base jlha-utils lhasa
-imagemagick libjpeg-turbo-progs
-xvfb xauth xdotool openbox wmctrl x11-utils
 valgrind
 "
 
