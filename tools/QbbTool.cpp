@@ -12,6 +12,7 @@
 #include "render/Bitmap_RLE8.h"
 #include "render/PngWriter.h"
 #include "render/RgbaFrame.h"
+#include "tools/PlayCommand.h"
 #include "tools/QbbToolOS.h"
 #include "tools/TextCommand.h"
 #include "tools/UnreadableReason.h"
@@ -23,6 +24,7 @@ const char kUsage[] = "usage: qbbtool info FILE...\n"
                       "       qbbtool text FONT TEXT OUT.png [--cell W H] [--spacing N] [--space N]\n"
                       "                    [--line-height N] [--wrap N] [--align N] [--color RRGGBB]\n"
                       "                    [--background RRGGBB]\n"
+                      "       qbbtool play FILE [--loop] [--fade-in S] [--fade-out S] [--seconds S]\n"
                       "\n"
                       "Shows what the engine makes of a file, loaded as the engine loads it: names\n"
                       "ending in qbb, rle or abm (longer than 3 characters) or in bm or am are\n"
@@ -48,6 +50,13 @@ const char kUsage[] = "usage: qbbtool info FILE...\n"
                       "         --align N           lines 0 left, 1 centred, 2 right (default 0)\n"
                       "         --color RRGGBB      the glyphs' colour (default 000000)\n"
                       "         --background RRGGBB the picture's colour (default FFFFFF)\n"
+                      "  play   plays a music file (Ogg Vorbis, YM, tracker module) as the engine\n"
+                      "         does and shows its position; plays it once, or for ever with\n"
+                      "         --loop (Ctrl+C stops it).\n"
+                      "         --loop              start again at the end\n"
+                      "         --fade-in S         the volume rises over S seconds\n"
+                      "         --fade-out S        and falls over the last S seconds\n"
+                      "         --seconds S         stop after S seconds\n"
                       "\n"
                       "Exit codes: 0 done, 1 unreadable input or unwritable output, 2 wrong usage.\n";
 
@@ -116,6 +125,10 @@ int QbbTool::Run(int argc, const char* const* argv)
     }
     if (argc >= 4 && std::strcmp(argv[1], "topng") == 0) {
         return ToPng(argc - 2, argv + 2);
+    }
+    if (argc >= 3 && std::strcmp(argv[1], "play") == 0) {
+        PlayCommand command(out, err, os);
+        return command.Parse(argc - 2, argv + 2) ? command.Run() : Usage();
     }
     if (argc >= 5 && std::strcmp(argv[1], "text") == 0) {
         TextCommand command(err);

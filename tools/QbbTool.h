@@ -12,11 +12,13 @@ class QbbToolOS;
 //   qbbtool info FILE...
 //   qbbtool topng FILE OUT.png [--frame N] [--cels N] [--transformation T]
 //   qbbtool text FONT TEXT OUT.png [cell and layout options]
+//   qbbtool play FILE [--loop] [--fade-in S] [--fade-out S] [--seconds S]
 // Files are loaded exactly as LoadBitmapStrip loads them. Run answers the
 // exit code: 0 done, 1 unreadable input or unwritable output, 2 wrong usage.
 // Results go to out, messages to err. The caller sets up the platform
 // services the loading needs (a file system, and the tool's OS, whose
-// debugger text of a load becomes part of the messages about the file).
+// debugger text of a load becomes part of the messages about the file); play
+// makes the sound service itself.
 class QbbTool {
 public:
     QbbTool(std::FILE* output, std::FILE* messages, QbbToolOS& toolOS)
