@@ -6,15 +6,20 @@ void RatioReporter::ReportRuns(const std::vector<Run>& runs)
 {
     ConsoleReporter::ReportRuns(runs);
     for (const Run& run : runs) {
+        if (run.run_type == Run::RT_Iteration && run.report_label == "budget" && run.iterations > 0) {
+            budgets.push_back({run.benchmark_name(), run.cpu_accumulated_time / double(run.iterations)});
+            continue;
+        }
         const auto items = run.counters.find("items_per_second");
         if (run.run_type != Run::RT_Iteration || items == run.counters.end()) {
             continue;
         }
         const bool drawing = run.report_label.rfind("frame", 0) == 0;
-        const std::string prefix = drawing ? "frame peer=" : "peer=";
+        const bool audio = run.report_label.rfind("audio", 0) == 0;
+        const std::string prefix = drawing ? "frame peer=" : audio ? "audio peer=" : "peer=";
         const std::string peer =
             run.report_label.rfind(prefix, 0) == 0 ? run.report_label.substr(prefix.size()) : "";
-        rates.push_back({run.benchmark_name(), peer, items->second.value, drawing});
+        rates.push_back({run.benchmark_name(), peer, items->second.value, drawing, audio});
     }
 }
 
@@ -63,7 +68,7 @@ void RatioReporter::Finalize()
     bool header = false;
     for (const Rate& rate : rates) {
         const double peerRate = rate.peer.empty() ? 0 : RateOf(rate.peer);
-        if (rate.drawing || peerRate <= 0) {
+        if (rate.drawing || rate.audio || peerRate <= 0) {
             continue;
         }
         if (!header) {
@@ -96,5 +101,36 @@ void RatioReporter::Finalize()
                     ratio,
                     goal.atLeast,
                     ratio >= goal.atLeast ? "met" : "MISSED");
+    }
+    PrintAudio();
+}
+
+void RatioReporter::PrintAudio() const
+{
+    constexpr double kSampleRate = 44100;
+    constexpr double kFrame = 1.0 / 60;
+    bool header = false;
+    for (const Rate& rate : rates) {
+        if (!rate.audio) {
+            continue;
+        }
+        if (!header) {
+            std::printf("\n%-24s %12s %10s  %s\n", "benchmark", "x real time", "x peer", "peer");
+            header = true;
+        }
+        const double peerRate = rate.peer.empty() ? 0 : RateOf(rate.peer);
+        std::printf("%-24s %12.1f ", rate.name.c_str(), rate.pixelsPerSecond / kSampleRate);
+        if (peerRate > 0) {
+            std::printf("%10.2f  %s\n", rate.pixelsPerSecond / peerRate, rate.peer.c_str());
+        } else {
+            std::printf("%10s\n", "-");
+        }
+    }
+    if (!budgets.empty()) {
+        std::printf("\n%-24s %12s %10s\n", "benchmark", "ms", "x frame");
+    }
+    for (const Budget& budget : budgets) {
+        std::printf(
+            "%-24s %12.4f %10.4f\n", budget.name.c_str(), budget.seconds * 1e3, budget.seconds / kFrame);
     }
 }
