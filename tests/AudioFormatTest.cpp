@@ -12,9 +12,9 @@
 
 #include "assets/Asset.h"
 #include "audio/AudioFormat.h"
-#include "audio/AudioFormat_MOD.h"
 #include "audio/AudioFormat_OGG.h"
 #include "audio/AudioFormat_YM.h"
+#include "audio/MusicDecoders.h"
 #include "platform/Platform.h"
 #include "platform/posix/Platform_Posix_FileSystem.h"
 #include "tests/support/ModFiles.h"
@@ -31,9 +31,7 @@ protected:
         os = new RecordingOS;
         Platform::SetPlatform_OS(os);
         Platform::SetPlatform_FileSystem(new Platform_Posix_FileSystem);
-        AudioFormat::Register(AudioFormat_OGG::Test, AudioFormat_OGG::Create);
-        AudioFormat::Register(AudioFormat_YM::Test, AudioFormat_YM::Create);
-        AudioFormat::Register(AudioFormat_MOD::Test, AudioFormat_MOD::Create);
+        RegisterMusicDecoders();
     }
 
     void TearDown() override { Platform::Shutdown(); }
