@@ -4,7 +4,9 @@
 #     the window surface (-forcegdi, goal: under 32 MiB) and with the
 #     accelerated renderer, which loads Mesa's software OpenGL;
 #  2. the same replay on SDL's dummy video driver under valgrind's memcheck,
-#     which must find no leak and no invalid access.
+#     which must find no leak and no invalid access. DISPLAY is dropped for
+#     it: with a display, SDL starts D-Bus, whose library keeps a block
+#     that memcheck counts as lost in SDL's own start-up.
 # Usage: scripts/game-memory.sh [build-dir]
 set -e
 cd "$(dirname "$0")/.."
@@ -36,7 +38,7 @@ peak -forcegdi
 peak
 
 echo "memcheck of the replayed date (a few minutes):"
-(cd "$work/data" && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy valgrind --leak-check=full \
+(cd "$work/data" && env -u DISPLAY SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy valgrind --leak-check=full \
     --errors-for-leak-kinds=definite,indirect --error-exitcode=9 \
     "$program" -window -replay "$replay" -fast >"$work/memcheck.txt" 2>&1) && status=0 || status=$?
 grep -E "ERROR SUMMARY|definitely lost|indirectly lost|possibly lost" "$work/memcheck.txt" | sed 's/^==[0-9]*== *//'
