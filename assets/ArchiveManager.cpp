@@ -86,13 +86,13 @@ bool ArchiveManager::Mount(const Filename& filename)
     Platform_FileSystem* fileSystem = Platform::GetPlatform_FileSystem();
     const char* path = filename.GetString();
     if (!fileSystem || !path) {
-        DebugText("Failed to mount archive %s\n", path ? path : "(no name)");
+        DebugText("Failed to mount archive %s: no file system\n", path ? path : "(no name)");
         return false;
     }
     Platform_FileSystem_File* file = fileSystem->CreateFileObject(path);
     if (!file->Open()) {
         delete file;
-        DebugText("Failed to mount archive %s\n", path);
+        DebugText("Failed to mount archive %s: it cannot be opened\n", path);
         return false;
     }
     return Add(new Archive(file), path);
@@ -105,9 +105,9 @@ bool ArchiveManager::Mount(const void* bytes, int size)
 
 bool ArchiveManager::Add(Archive* archive, const char* name)
 {
-    if (!archive->IsValid()) {
+    if (const char* problem = archive->GetProblem()) {
+        DebugText("Failed to mount archive %s: %s\n", name, problem);
         delete archive;
-        DebugText("Failed to mount archive %s\n", name);
         return false;
     }
     archives.Add(archive);

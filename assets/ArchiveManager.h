@@ -21,9 +21,10 @@ public:
     // one of the subdirectories nor an archive has it. May intern the name.
     ArchiveFile* Open(Filename& filename);
 
-    // Adds an archive read through the file system; it is searched before
-    // those mounted earlier. False, with a line of debugger text, when the
-    // file cannot be opened or is not a valid archive.
+    // Adds a zip archive of stored entries, read through the file system;
+    // it is searched before those mounted earlier. False, with a line of
+    // debugger text saying why, when the file cannot be opened or the
+    // archive is refused (see Archive).
     bool Mount(const Filename& filename);
     // The same for an archive whose bytes are in memory; the manager keeps a copy.
     bool Mount(const void* bytes, int size);

@@ -1,8 +1,11 @@
 #!/usr/bin/env python3
-"""Writes the seed corpus of bitmap_fuzz: one small valid file per tag and
-per legacy layout, into fuzz/seeds/bitmap. Run again after changing it."""
+"""Writes the seed corpora of bitmap_fuzz (one small valid file per tag and
+per legacy layout, into fuzz/seeds/bitmap) and of archive_fuzz (small zip
+archives of stored entries, into fuzz/seeds/archive). Run again after
+changing it."""
 import os
 import struct
+import zipfile
 
 W, H = 5, 4
 colors = b"".join(struct.pack("<H", (0x0841 * i) & 0xFFFF) for i in range(W * H))
@@ -61,3 +64,21 @@ os.makedirs(out, exist_ok=True)
 for name, data in seeds.items():
     with open(os.path.join(out, name + ".qbb"), "wb") as f:
         f.write(data)
+
+
+# Zip archives as zip -0 writes them: stored entries, folders, a comment.
+out = os.path.join(os.path.dirname(os.path.abspath(__file__)), "seeds", "archive")
+os.makedirs(out, exist_ok=True)
+archives = {
+    "two-entries": ([("a.bin", b"abc"), ("Texture/B.qbb", seeds["16bit"])], b""),
+    "folders": ([("Fonts/", b""), ("Fonts/Font.xml", b"<font/>"), ("Data/", b"")], b""),
+    "commented": ([("Honeylines.xml", b"<lines/>")], b"made for the fuzzer"),
+    "empty": ([], b""),
+}
+for name, (entries, comment) in archives.items():
+    path = os.path.join(out, name + ".zip")
+    with zipfile.ZipFile(path, "w", zipfile.ZIP_STORED) as archive:
+        archive.comment = comment
+        for entry, data in entries:
+            info = zipfile.ZipInfo(entry, date_time=(2024, 1, 1, 0, 0, 0))
+            archive.writestr(info, data)

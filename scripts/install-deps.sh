@@ -10,7 +10,7 @@ clang libclang-rt-14-dev
 libsdl2-dev libx11-dev libxfixes-dev libgl-dev libgl1-mesa-dri
 libpng-dev libjpeg62-turbo-dev libgif-dev
 libtinyxml-dev libirrlicht-dev libfreetype-dev fonts-comfortaa
-imagemagick libjpeg-turbo-progs librsvg2-bin
+imagemagick libjpeg-turbo-progs librsvg2-bin zip unzip
 xvfb xauth xdotool openbox wmctrl x11-utils x11-xkb-utils
 libvorbis-dev libmodplug-dev
 vorbis-tools sox libsox-fmt-base jlha-utils lhasa

@@ -11,8 +11,8 @@
 #include "assets/StaticBuffer.h"
 #include "core/DynamicBuffer.h"
 #include "platform/Platform.h"
-#include "tests/support/ArchiveBytes.h"
 #include "tests/support/OnDiskFixture.h"
+#include "tests/support/ZipBytes.h"
 
 namespace {
 
@@ -67,7 +67,7 @@ protected:
     {
         AssetTest::SetUp();
         std::string archive =
-            ArchiveBytes({{"Before.bin", "xyz"}, {"Stored\\Data.bin", bytes}, {"After.bin", "uvw"}});
+            ZipBytes({{"Before.bin", "xyz"}, {"Stored/Data.bin", bytes}, {"After.bin", "uvw"}}).bytes;
         switch (GetParam()) {
         case Source::Static:
             staticBuffer.size = static_cast<int32_t>(bytes.size());
@@ -89,9 +89,9 @@ protected:
             asset = std::make_unique<Asset>("stored/data.bin");
             break;
         case Source::ArchiveOnDisk:
-            dir.WriteFile("pack.qarc", archive);
+            dir.WriteFile("pack.zip", archive);
             manager = std::make_unique<ArchiveManager>();
-            ASSERT_TRUE(manager->Mount("pack.qarc"));
+            ASSERT_TRUE(manager->Mount("pack.zip"));
             asset = std::make_unique<Asset>("stored/data.bin");
             break;
         case Source::ArchiveInMemory:
