@@ -4,6 +4,7 @@
 #include "core/LittleEndian.h"
 #include "render/BitmapFile.h"
 #include "render/BlitKernels.h"
+#include "render/EncodedRuns.h"
 #include "render/RunWindow.h"
 
 #include <algorithm>
@@ -221,6 +222,24 @@ void Bitmap_RLE16::WriteData(Asset& asset)
     BitmapFile::WriteBytes(asset, alphaRuns, size_t(alphaSize));
     BitmapFile::WriteInt32(asset, hOffset);
     BitmapFile::WriteInt32(asset, vOffset);
+}
+
+void Bitmap_RLE16::SetRuns(const EncodedRuns& runs)
+{
+    FreeStreams();
+    width = runs.width;
+    height = runs.height;
+    hOffset = runs.x;
+    vOffset = runs.y;
+    hPitch = runs.storedWidth;
+    vPitch = runs.storedHeight;
+    opaqueRuns = CopyStream(runs.opaque);
+    opaqueSize = int32_t(runs.opaque.size());
+    alphaRuns = CopyStream(runs.translucent);
+    alphaSize = int32_t(runs.translucent.size());
+    auto nothing = [](int64_t, int64_t, int64_t, const uint8_t*) {};
+    opaqueUsable = WalkRecords(opaqueRuns, opaqueSize, 2, hPitch, vPitch, nothing);
+    alphaUsable = WalkRecords(alphaRuns, alphaSize, 3, hPitch, vPitch, nothing);
 }
 
 void Bitmap_RLE16::ReadData(Asset& asset)

@@ -2,6 +2,7 @@
 
 #include "render/Bitmap.h"
 
+struct EncodedRuns;
 struct RunWindow;
 
 // A 16-bit image kept as records of skipped and literal pixels, split into
@@ -28,6 +29,9 @@ public:
     // with alpha 255, translucent ones with their own alpha. What no record
     // covers keeps its value. For tools that show a file's pixels as stored.
     void Decode(Bitmap* target, int x, int y);
+
+    // Replaces the content with records made by the encoder.
+    void SetRuns(const EncodedRuns& runs);
 
     void Save(Asset& asset) override;
     void Load(Asset& asset) override;

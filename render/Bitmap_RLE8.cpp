@@ -3,6 +3,7 @@
 #include "assets/Asset.h"
 #include "render/BitmapFile.h"
 #include "render/BlitKernels.h"
+#include "render/EncodedRuns.h"
 #include "render/Rgb565.h"
 #include "render/RunWindow.h"
 
@@ -453,6 +454,29 @@ void Bitmap_RLE8::WriteData(Asset& asset)
     BitmapFile::WriteBytes(asset, alphaRuns, size_t(alphaSize));
     BitmapFile::WriteUInt16(asset, hOffset);
     BitmapFile::WriteUInt16(asset, vOffset);
+}
+
+void Bitmap_RLE8::SetRuns(const EncodedRuns& runs)
+{
+    FreeStreams();
+    width = uint16_t(runs.width);
+    height = uint16_t(runs.height);
+    hOffset = uint16_t(runs.x);
+    vOffset = uint16_t(runs.y);
+    hPitch = uint16_t(runs.storedWidth);
+    vPitch = uint16_t(runs.storedHeight);
+    paletteCount = uint8_t(std::min<size_t>(runs.palette.size(), 255));
+    if (paletteCount > 0) {
+        palette = new uint16_t[paletteCount];
+        std::copy(runs.palette.begin(), runs.palette.begin() + paletteCount, palette);
+    }
+    transparentIndex = runs.transparentIndex;
+    opaqueRuns = CopyStream(runs.opaque);
+    opaqueSize = int32_t(runs.opaque.size());
+    alphaRuns = CopyStream(runs.translucent);
+    alphaSize = int32_t(runs.translucent.size());
+    opaqueUsable = UsableBytes(opaqueRuns, opaqueSize, false);
+    alphaUsable = UsableBytes(alphaRuns, alphaSize, true);
 }
 
 void Bitmap_RLE8::ReadData(Asset& asset)

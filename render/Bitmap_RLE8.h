@@ -2,6 +2,7 @@
 
 #include "render/Bitmap.h"
 
+struct EncodedRuns;
 struct RunWindow;
 
 // A palette image of up to 255 colours kept run-length encoded and drawn
@@ -41,6 +42,11 @@ public:
     int GetStoredY() const { return vOffset; }
     int GetStoredWidth() const { return hPitch; }
     int GetStoredHeight() const { return vPitch; }
+
+    // Replaces the content with runs made by the encoder; the palette holds
+    // at most 255 colours and the stored area lies in a logical size of at
+    // most 65535 pixels a side.
+    void SetRuns(const EncodedRuns& runs);
 
     void Save(Asset& asset) override;
     void Load(Asset& asset) override;
