@@ -203,16 +203,34 @@ void WriteBytes(Asset& asset, const uint8_t* bytes, size_t count)
     asset.Write(bytes, int(count));
 }
 
-void Save(Bitmap& bitmap, Asset& asset, Kind kind)
+namespace {
+
+bool Write(Asset& asset, Kind kind, int32_t frameCount, Bitmap* const* frames, int count)
 {
     if (!asset.Create()) {
-        return;
+        return false;
     }
     asset.Write(Tags[kind].tag, kTagSize);
     WriteInt32(asset, 0);
-    WriteInt32(asset, Tags[kind].savedFrameCount);
-    bitmap.WriteData(asset);
-    asset.Close();
+    WriteInt32(asset, frameCount);
+    for (int i = 0; i < count; ++i) {
+        frames[i]->WriteData(asset);
+    }
+    // Writes are buffered: a file that could not be written whole fails to close.
+    return asset.Close();
+}
+
+} // namespace
+
+void Save(Bitmap& bitmap, Asset& asset, Kind kind)
+{
+    Bitmap* frames[] = {&bitmap};
+    Write(asset, kind, Tags[kind].savedFrameCount, frames, 1);
+}
+
+bool SaveFrames(Asset& asset, Kind kind, Bitmap* const* frames, int count)
+{
+    return count > 0 && Write(asset, kind, count, frames, count);
 }
 
 } // namespace BitmapFile

@@ -80,5 +80,9 @@ void WriteBytes(Asset& asset, const uint8_t* bytes, size_t count);
 // Creates the asset and writes a one-bitmap file: the class's tag, version 0,
 // its frame count and the bitmap's data section. Nothing when Create fails.
 void Save(Bitmap& bitmap, Asset& asset, Kind kind);
+// A file of count frames of the kind's class (count written as the frame
+// count), for tools that make files. False when the file cannot be created
+// or not every byte was written.
+bool SaveFrames(Asset& asset, Kind kind, Bitmap* const* frames, int count);
 
 } // namespace BitmapFile

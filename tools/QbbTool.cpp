@@ -4,14 +4,20 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
+#include <vector>
 
+#include "assets/Asset.h"
 #include "assets/Filename.h"
 #include "assets/ResourceManager.h"
+#include "core/StringHelpers.h"
 #include "render/Bitmap.h"
 #include "render/Bitmap_RLE8.h"
+#include "render/LogicalPlanes.h"
 #include "render/PngWriter.h"
 #include "render/RgbaFrame.h"
+#include "tools/EncodeFrame.h"
 #include "tools/PlayCommand.h"
 #include "tools/QbbToolOS.h"
 #include "tools/TextCommand.h"
@@ -21,6 +27,8 @@ namespace {
 
 const char kUsage[] = "usage: qbbtool info FILE...\n"
                       "       qbbtool topng FILE OUT.png [--frame N] [--cels N] [--transformation T]\n"
+                      "       qbbtool convert IN OUT --class C [--cels N] [--transformation T]\n"
+                      "                       [--quantize]\n"
                       "       qbbtool text FONT TEXT OUT.png [--cell W H] [--spacing N] [--space N]\n"
                       "                    [--line-height N] [--wrap N] [--align N] [--color RRGGBB]\n"
                       "                    [--background RRGGBB]\n"
@@ -40,6 +48,18 @@ const char kUsage[] = "usage: qbbtool info FILE...\n"
                       "                             by 90, 180, 270 degrees clockwise, 4 mirrored\n"
                       "                             left to right, 5 top to bottom (default 0)\n"
                       "         Engine bitmap files ignore --cels and --transformation.\n"
+                      "  convert  writes every frame of IN (an engine bitmap file or an image)\n"
+                      "         as an engine bitmap file of one class; OUT must have an engine\n"
+                      "         bitmap file's name (such as NAME.qbb).\n"
+                      "         --class C           16bit (colours, opaque), 16bitAlpha,\n"
+                      "                             16bitAlphaCrop (stored for the visible\n"
+                      "                             pixels), Alpha (alphas only), RLE8 (at most\n"
+                      "                             255 colours, run-length), RLE16 (run-length)\n"
+                      "         --cels N            as for topng\n"
+                      "         --transformation T  every frame turned, as for topng; also for\n"
+                      "                             engine bitmap files\n"
+                      "         --quantize          RLE8: more than 255 colours are reduced to\n"
+                      "                             255 (median cut) instead of refused\n"
                       "  text   draws TEXT with a glyph-sheet font (16 cells a row, ASCII 32 to\n"
                       "         127) into a PNG just large enough for the glyphs.\n"
                       "         --cell W H          cell size (default 48 56, the game's font)\n"
@@ -61,6 +81,10 @@ const char kUsage[] = "usage: qbbtool info FILE...\n"
                       "Exit codes: 0 done, 1 unreadable input or unwritable output, 2 wrong usage.\n";
 
 constexpr int kMaxCels = 65535;
+
+// The names --class takes, in the order of the engine's bitmap kinds.
+const char* const kClassNames[BitmapFile::Kind_Count] = {
+    "16bit", "16bitAlpha", "16bitAlphaCrop", "Alpha", "RLE8", "RLE16"};
 
 // A whole decimal number within [low, high], nothing else.
 bool ParseNumber(const char* text, int low, int high, int& value)
@@ -129,6 +153,9 @@ int QbbTool::Run(int argc, const char* const* argv)
     if (argc >= 3 && std::strcmp(argv[1], "play") == 0) {
         PlayCommand command(out, err, os);
         return command.Parse(argc - 2, argv + 2) ? command.Run() : Usage();
+    }
+    if (argc >= 4 && std::strcmp(argv[1], "convert") == 0) {
+        return Convert(argc - 2, argv + 2);
     }
     if (argc >= 5 && std::strcmp(argv[1], "text") == 0) {
         TextCommand command(err);
@@ -265,6 +292,98 @@ int QbbTool::ToPng(int argc, const char* const* argv)
     std::string error;
     if (!WritePng(output, pixels.GetWidth(), pixels.GetHeight(), pixels.GetPixels(), error)) {
         std::fprintf(err, "qbbtool: %s\n", error.c_str());
+        return kExitUnreadable;
+    }
+    return kExitDone;
+}
+
+int QbbTool::Convert(int argc, const char* const* argv)
+{
+    const char* path = argv[0];
+    const char* output = argv[1];
+    int kind = -1;
+    int celCount = 1;
+    int transformation = Transformation_None;
+    bool quantize = false;
+    for (int i = 2; i < argc; ++i) {
+        const char* option = argv[i];
+        const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
+        bool good = true;
+        if (std::strcmp(option, "--quantize") == 0) {
+            quantize = true;
+            continue;
+        }
+        if (std::strcmp(option, "--class") == 0) {
+            for (int k = 0; k < BitmapFile::Kind_Count && value; ++k) {
+                kind = StrICmp(value, kClassNames[k]) == 0 ? k : kind;
+            }
+            good = kind >= 0;
+        } else if (std::strcmp(option, "--cels") == 0) {
+            good = ParseNumber(value, 1, kMaxCels, celCount);
+        } else if (std::strcmp(option, "--transformation") == 0) {
+            good = ParseNumber(value, 0, Transformation_Count - 1, transformation);
+        } else {
+            good = false;
+        }
+        if (!good) {
+            return Usage();
+        }
+        ++i;
+    }
+    if (kind < 0) {
+        return Usage();
+    }
+    if (!ResourceManager::IsBitmapFileName(Filename(output).GetString())) {
+        std::fprintf(err,
+                     "qbbtool: %s: the engine would import a file of this name as an image; name it "
+                     "as an engine bitmap file, such as NAME.qbb\n",
+                     output);
+        return kExitUsage;
+    }
+
+    HeldStrip strip;
+    if (!Load(path, celCount, Transformation_None, strip.handle)) {
+        return kExitUnreadable;
+    }
+    // Every frame is made before the file is written, so that a frame that
+    // cannot be made leaves no file behind.
+    std::vector<std::unique_ptr<Bitmap>> frames;
+    for (int i = 0; i < strip.handle.GetCelCount(); ++i) {
+        LogicalPlanes planes;
+        std::string problem;
+        Bitmap* frame = nullptr;
+        if (planes.Expand(*strip.handle.GetCel(i)) && planes.Transform(transformation)) {
+            frame = EncodeFrame(planes, BitmapFile::Kind(kind), quantize, problem);
+        } else {
+            problem = planes.GetProblem();
+        }
+        if (!frame) {
+            if (kind == BitmapFile::Kind_RLE8 && !quantize && problem.find("colours") != std::string::npos) {
+                problem += " (--quantize reduces them)";
+            }
+            std::fprintf(err, "qbbtool: %s: frame %d: %s\n", path, i, problem.c_str());
+            return kExitUnreadable;
+        }
+        frames.emplace_back(frame);
+    }
+    std::vector<Bitmap*> pointers;
+    for (const auto& frame : frames) {
+        pointers.push_back(frame.get());
+    }
+    os.StartCapture();
+    Asset file{Filename(output)};
+    const bool saved =
+        BitmapFile::SaveFrames(file, BitmapFile::Kind(kind), pointers.data(), int(pointers.size()));
+    std::string engineText = os.EndCapture();
+    if (!saved || !engineText.empty()) {
+        while (!engineText.empty() && engineText.back() == '\n') {
+            engineText.pop_back();
+        }
+        std::fprintf(err,
+                     "qbbtool: %s: cannot be written%s%s\n",
+                     output,
+                     engineText.empty() ? "" : ": ",
+                     engineText.c_str());
         return kExitUnreadable;
     }
     return kExitDone;

@@ -11,6 +11,7 @@ class QbbToolOS;
 // The engine's command-line tool, shown what the engine makes of a file:
 //   qbbtool info FILE...
 //   qbbtool topng FILE OUT.png [--frame N] [--cels N] [--transformation T]
+//   qbbtool convert IN OUT --class C [--cels N] [--transformation T] [--quantize]
 //   qbbtool text FONT TEXT OUT.png [cell and layout options]
 //   qbbtool play FILE [--loop] [--fade-in S] [--fade-out S] [--seconds S]
 // Files are loaded exactly as LoadBitmapStrip loads them. Run answers the
@@ -37,6 +38,7 @@ private:
     int Usage();
     int Info(int fileCount, const char* const* files);
     int ToPng(int argc, const char* const* argv);
+    int Convert(int argc, const char* const* argv);
     // Loads the file as the engine does; prints the one-line reason and
     // answers false when it cannot be read or the engine makes nothing of
     // it. What the engine had to say of a file it read is printed too.

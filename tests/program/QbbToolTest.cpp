@@ -10,7 +10,9 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include <png.h>
@@ -614,6 +616,151 @@ TEST_F(QbbToolTest, AFrameTooLargeForTheMemoryGivesOneLine)
     EXPECT_EQ(result.code, 1);
     EXPECT_EQ(result.err, "qbbtool: huge.qbb: frame 0: not enough memory for its pixels\n");
     EXPECT_FALSE(dir.Exists("out.png"));
+}
+
+class QbbToolConvertTest : public QbbToolTest {
+protected:
+    // Every frame of the file as topng writes it; the size of the last.
+    std::vector<std::vector<Rgba>> Frames(const std::string& file, int count, int& width, int& height)
+    {
+        std::vector<std::vector<Rgba>> frames;
+        for (int i = 0; i < count; ++i) {
+            const Result result = Run("topng " + file + " frame.png --frame " + std::to_string(i));
+            EXPECT_EQ(result.code, 0) << file << " frame " << i << ": " << result.err;
+            frames.push_back(ReadPng("frame.png", width, height));
+        }
+        return frames;
+    }
+};
+
+TEST_F(QbbToolConvertTest, EveryClassGivesBackTheFramesItKeeps)
+{
+    dir.WriteFile("shapes.png", ImageFiles::Read("png/rgba8.png"));
+    dir.WriteFile("anim.gif", ImageFiles::Read("gif/anim.gif"));
+    // What each class keeps of a source pixel; alpha 0 is compared alone.
+    const struct {
+        const char* name;
+        const char* type;
+        std::function<Rgba(Rgba)> keeps;
+    } classes[] = {
+        {"16bit",
+         "Bitmap_16bit",
+         [](Rgba p) {
+             return Rgba{p.r, p.g, p.b, 255};
+         }},
+        {"16bitAlpha", "Bitmap_16bitAlpha", [](Rgba p) { return p; }},
+        {"16bitAlphaCrop", "Bitmap_16bitAlphaCrop", [](Rgba p) { return p; }},
+        {"alpha",
+         "Bitmap_Alpha",
+         [](Rgba p) {
+             return Rgba{255, 255, 255, p.a};
+         }},
+        {"RLE8", "Bitmap_RLE8", [](Rgba p) { return p; }},
+        {"RLE16", "Bitmap_RLE16", [](Rgba p) { return p; }},
+    };
+    const struct {
+        const char* file;
+        int frames;
+    } sources[] = {{"shapes.png", 1}, {"anim.gif", 4}};
+    for (const auto& source : sources) {
+        int width = 0;
+        int height = 0;
+        const auto original = Frames(source.file, source.frames, width, height);
+        for (const auto& c : classes) {
+            const std::string what = std::string(source.file) + " as " + c.name;
+            const Result result = Run(std::string("convert ") + source.file + " out.qbb --class " + c.name);
+            ASSERT_EQ(result.code, 0) << what << ": " << result.err;
+            EXPECT_EQ(result.err, "");
+            const Result info = Run("info out.qbb");
+            EXPECT_NE(info.out.find(std::to_string(source.frames) + " frame"), std::string::npos) << what;
+            EXPECT_EQ(Lines(info.out), 1 + source.frames) << info.out;
+            EXPECT_NE(info.out.find(std::string(": ") + c.type + ", "), std::string::npos) << info.out;
+            const auto converted = Frames("out.qbb", source.frames, width, height);
+            for (int f = 0; f < source.frames; ++f) {
+                ASSERT_EQ(converted[f].size(), original[f].size()) << what;
+                int wrong = 0;
+                for (size_t i = 0; i < original[f].size(); ++i) {
+                    const Rgba want = c.keeps(original[f][i]);
+                    const Rgba got = converted[f][i];
+                    wrong += want.a == 0 ? got.a != 0 : !(got == want);
+                }
+                EXPECT_EQ(wrong, 0) << what << ", frame " << f;
+            }
+        }
+    }
+}
+
+TEST_F(QbbToolConvertTest, TheTransformationTurnsEngineBitmapFilesToo)
+{
+    dir.WriteFile("shapes.png", ImageFiles::Read("png/rgba8.png"));
+    ASSERT_EQ(Run("convert shapes.png plain.qbb --class 16bitAlpha").code, 0);
+    for (const char* source : {"shapes.png", "plain.qbb"}) {
+        const Result result =
+            Run(std::string("convert ") + source + " turned.qbb --class RLE16 --transformation 1");
+        ASSERT_EQ(result.code, 0) << result.err;
+        ASSERT_EQ(Run("topng turned.qbb turned.png").code, 0);
+        ASSERT_EQ(Run("topng shapes.png expected.png --transformation 1").code, 0);
+        int width = 0, height = 0, expectedWidth = 0, expectedHeight = 0;
+        const auto got = ReadPng("turned.png", width, height);
+        const auto want = ReadPng("expected.png", expectedWidth, expectedHeight);
+        EXPECT_EQ(width, 17);
+        EXPECT_EQ(height, 23);
+        ASSERT_EQ(got.size(), want.size());
+        for (size_t i = 0; i < got.size(); ++i) {
+            ASSERT_TRUE(want[i].a == 0 ? got[i].a == 0 : got[i] == want[i]) << source << ", pixel " << i;
+        }
+    }
+}
+
+TEST_F(QbbToolConvertTest, Rle8OfTooManyColoursIsRefusedOrQuantised)
+{
+    dir.WriteFile("photo.jpg", ImageFiles::Read("jpg/photo.jpg"));
+    const Result refused = Run("convert photo.jpg out.rle --class RLE8");
+    EXPECT_EQ(refused.code, 1);
+    EXPECT_EQ(refused.err,
+              "qbbtool: photo.jpg: frame 0: 682 colours, more than the 255 of a run-length 8-bit frame's "
+              "palette (--quantize reduces them)\n");
+    EXPECT_FALSE(dir.Exists("out.rle"));
+
+    const Result quantised = Run("convert photo.jpg out.rle --class rle8 --quantize");
+    ASSERT_EQ(quantised.code, 0) << quantised.err;
+    int width = 0, height = 0;
+    ASSERT_EQ(Run("topng photo.jpg original.png").code, 0);
+    ASSERT_EQ(Run("topng out.rle quantised.png").code, 0);
+    const auto original = ReadPng("original.png", width, height);
+    const auto got = ReadPng("quantised.png", width, height);
+    ASSERT_EQ(got.size(), original.size());
+    std::set<std::tuple<int, int, int>> colours;
+    int worst = 0;
+    for (size_t i = 0; i < got.size(); ++i) {
+        colours.insert({got[i].r, got[i].g, got[i].b});
+        EXPECT_EQ(got[i].a, 255);
+        worst = std::max(worst,
+                         std::abs(got[i].r - original[i].r) + std::abs(got[i].g - original[i].g) +
+                             std::abs(got[i].b - original[i].b));
+    }
+    EXPECT_LE(colours.size(), 255u);
+    EXPECT_LE(worst, 48) << "the palette's colours are far from the picture's";
+}
+
+TEST_F(QbbToolConvertTest, WrongNamesAndUnwritableOutputWriteNothing)
+{
+    dir.WriteFile("shapes.png", ImageFiles::Read("png/rgba8.png"));
+    const Result imageName = Run("convert shapes.png out.png --class 16bit");
+    EXPECT_EQ(imageName.code, 2);
+    EXPECT_EQ(imageName.err,
+              "qbbtool: out.png: the engine would import a file of this name as an image; name it as an "
+              "engine bitmap file, such as NAME.qbb\n");
+    EXPECT_EQ(Run("convert shapes.png out.qbb").code, 2);
+    EXPECT_EQ(Run("convert shapes.png out.qbb --class 24bit").code, 2);
+    EXPECT_EQ(Run("convert shapes.png out.qbb --class RLE8 --cels").code, 2);
+    EXPECT_FALSE(dir.Exists("out.qbb"));
+
+    const Result noFolder = Run("convert shapes.png missing/out.qbb --class 16bit");
+    EXPECT_EQ(noFolder.code, 1);
+    EXPECT_EQ(noFolder.err.find("qbbtool: missing/out.qbb: cannot be written"), 0u) << noFolder.err;
+    EXPECT_EQ(Run("convert absent.png out.qbb --class 16bit").code, 1);
+    EXPECT_FALSE(dir.Exists("out.qbb"));
 }
 
 } // namespace
