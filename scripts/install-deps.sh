@@ -8,7 +8,7 @@ build-essential cmake ninja-build pkg-config git
 libgtest-dev libgmock-dev libbenchmark-dev libpixman-1-dev
 clang libclang-rt-14-dev
 libsdl2-dev libx11-dev libxfixes-dev libgl-dev libgl1-mesa-dri
-libpng-dev libjpeg62-turbo-dev libgif-dev
+zlib1g-dev libpng-dev libjpeg62-turbo-dev libgif-dev
 libtinyxml-dev libirrlicht-dev libfreetype-dev fonts-comfortaa
 imagemagick libjpeg-turbo-progs librsvg2-bin zip unzip
 xvfb xauth xdotool openbox wmctrl x11-utils x11-xkb-utils

@@ -18,6 +18,7 @@
 #include "render/PngWriter.h"
 #include "render/RgbaFrame.h"
 #include "tools/EncodeFrame.h"
+#include "tools/PackCommand.h"
 #include "tools/PlayCommand.h"
 #include "tools/QbbToolOS.h"
 #include "tools/TextCommand.h"
@@ -29,6 +30,7 @@ const char kUsage[] = "usage: qbbtool info FILE...\n"
                       "       qbbtool topng FILE OUT.png [--frame N] [--cels N] [--transformation T]\n"
                       "       qbbtool convert IN OUT --class C [--cels N] [--transformation T]\n"
                       "                       [--quantize]\n"
+                      "       qbbtool pack DIR OUT.zip\n"
                       "       qbbtool text FONT TEXT OUT.png [--cell W H] [--spacing N] [--space N]\n"
                       "                    [--line-height N] [--wrap N] [--align N] [--color RRGGBB]\n"
                       "                    [--background RRGGBB]\n"
@@ -60,6 +62,8 @@ const char kUsage[] = "usage: qbbtool info FILE...\n"
                       "                             engine bitmap files\n"
                       "         --quantize          RLE8: more than 255 colours are reduced to\n"
                       "                             255 (median cut) instead of refused\n"
+                      "  pack   writes every file under DIR into a zip archive of stored\n"
+                      "         entries, named by their paths under DIR, as the engine mounts it.\n"
                       "  text   draws TEXT with a glyph-sheet font (16 cells a row, ASCII 32 to\n"
                       "         127) into a PNG just large enough for the glyphs.\n"
                       "         --cell W H          cell size (default 48 56, the game's font)\n"
@@ -153,6 +157,9 @@ int QbbTool::Run(int argc, const char* const* argv)
     if (argc >= 3 && std::strcmp(argv[1], "play") == 0) {
         PlayCommand command(out, err, os);
         return command.Parse(argc - 2, argv + 2) ? command.Run() : Usage();
+    }
+    if (argc == 4 && std::strcmp(argv[1], "pack") == 0) {
+        return PackCommand(out, err).Run(argv[2], argv[3]);
     }
     if (argc >= 4 && std::strcmp(argv[1], "convert") == 0) {
         return Convert(argc - 2, argv + 2);

@@ -763,6 +763,69 @@ TEST_F(QbbToolConvertTest, WrongNamesAndUnwritableOutputWriteNothing)
     EXPECT_FALSE(dir.Exists("out.qbb"));
 }
 
+TEST_F(QbbToolTest, PackStoresEveryFileAsZipReadsIt)
+{
+    const std::string picture = ImageFiles::Read("png/rgba8.png");
+    const std::string big(200000, 'b');
+    dir.WriteFile("game/Texture/Disc.png", picture);
+    dir.WriteFile("game/Honeylines.xml", "<lines/>");
+    dir.WriteFile("game/Music/deep/Big.bin", big);
+    dir.WriteFile("game/Empty.txt", "");
+    dir.MakeDirectory("game/Nothing");
+
+    // The archive inside the folder it packs is left out of itself, and
+    // the same folder packs to the same bytes.
+    const Result packed = Run("pack game game/Pack.zip");
+    ASSERT_EQ(packed.code, 0) << packed.err;
+    const std::string first = dir.ReadFile("game/Pack.zip");
+    ASSERT_EQ(Run("pack game game/Pack.zip").code, 0);
+    EXPECT_EQ(dir.ReadFile("game/Pack.zip"), first);
+
+    const Result listed = Shell("unzip -Z1 game/Pack.zip && unzip -tqq game/Pack.zip && echo tested && "
+                                "unzip -Zv game/Pack.zip | grep -c 'compression method: *none'");
+    EXPECT_EQ(listed.out, "Empty.txt\nHoneylines.xml\nMusic/deep/Big.bin\nTexture/Disc.png\ntested\n4\n")
+        << listed.err;
+    EXPECT_EQ(Shell("unzip -p game/Pack.zip Texture/Disc.png").out, picture);
+    EXPECT_EQ(Shell("unzip -p game/Pack.zip Music/deep/Big.bin").out, big);
+    EXPECT_FALSE(dir.Exists("game/Pack.zip.partial"));
+}
+
+TEST_F(QbbToolTest, PackRefusesWhatTheEngineCannotMountAndWritesNothing)
+{
+    const struct {
+        const char* file1;
+        const char* file2;
+        const char* message;
+    } cases[] = {
+        {"a/Texture/Disc.png",
+         "a/texture/disc.PNG",
+         "qbbtool: a: Texture/Disc.png and texture/disc.PNG differ only in letter case, which the engine "
+         "does "
+         "not tell apart\n"},
+        {"a/ok.txt",
+         "a/back\\slash.txt",
+         "qbbtool: a: back\\slash.txt has a backslash in its name, which the engine reads as a folder "
+         "separator\n"},
+    };
+    for (const auto& c : cases) {
+        std::filesystem::remove_all(dir / "a");
+        dir.WriteFile(c.file1, "1");
+        dir.WriteFile(c.file2, "2");
+        const Result result = Run("pack a out.zip");
+        EXPECT_EQ(result.code, 1);
+        EXPECT_EQ(result.err, c.message);
+        EXPECT_FALSE(dir.Exists("out.zip"));
+        EXPECT_FALSE(dir.Exists("out.zip.partial"));
+    }
+    EXPECT_EQ(Run("pack missing out.zip").err, "qbbtool: missing: not a folder\n");
+    std::filesystem::remove_all(dir / "a");
+    dir.WriteFile("a/x.txt", "x");
+    const Result unwritable = Run("pack a nowhere/out.zip");
+    EXPECT_EQ(unwritable.code, 1);
+    EXPECT_EQ(unwritable.err.find("qbbtool: nowhere/out.zip: cannot be written"), 0u) << unwritable.err;
+    EXPECT_EQ(Run("pack a").code, 2);
+}
+
 } // namespace
 
 namespace {

@@ -1,0 +1,243 @@
+#include "tools/PackCommand.h"
+
+#include <zlib.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "core/StringHelpers.h"
+#include "tools/QbbTool.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr size_t kMaxEntries = 65535;
+// Sizes and offsets must fit the engine's 31-bit positions.
+constexpr uint64_t kMaxArchiveBytes = uint64_t(0x7FFFFFFF);
+constexpr uint16_t kVersionNeeded = 10;            // 1.0: stored entries
+constexpr uint16_t kVersionMadeBy = (3 << 8) | 30; // Unix, 3.0
+constexpr uint16_t kDate1980 = (0 << 9) | (1 << 5) | 1;
+constexpr uint32_t kRegularFileMode = 0100644u << 16;
+
+struct Entry {
+    fs::path file;
+    std::string name;
+    uint32_t size = 0;
+    uint32_t crc = 0;
+    uint32_t offset = 0;
+};
+
+class Writer {
+public:
+    explicit Writer(std::ofstream& file)
+        : out(file)
+    { }
+    void U16(uint16_t v) { Bytes({uint8_t(v), uint8_t(v >> 8)}); }
+    void U32(uint32_t v) { Bytes({uint8_t(v), uint8_t(v >> 8), uint8_t(v >> 16), uint8_t(v >> 24)}); }
+    void Text(const std::string& text) { Raw(text.data(), text.size()); }
+    void Raw(const char* data, size_t size)
+    {
+        out.write(data, std::streamsize(size));
+        written += size;
+    }
+    uint64_t written = 0;
+
+private:
+    void Bytes(std::initializer_list<uint8_t> bytes)
+    {
+        for (uint8_t b : bytes) {
+            const char c = char(b);
+            Raw(&c, 1);
+        }
+    }
+    std::ofstream& out;
+};
+
+// The fields the local and the central header share, from the version
+// needed to the name's length.
+void CommonFields(Writer& w, const Entry& e)
+{
+    w.U16(kVersionNeeded);
+    w.U16(0); // flags
+    w.U16(0); // method: stored
+    w.U16(0); // time
+    w.U16(kDate1980);
+    w.U32(e.crc);
+    w.U32(e.size);
+    w.U32(e.size);
+    w.U16(uint16_t(e.name.size()));
+    w.U16(0); // extra field
+}
+
+// The file's CRC-32 and size, read through once; false when it cannot be read.
+bool Measure(Entry& e, std::string& problem)
+{
+    std::ifstream in(e.file, std::ios::binary);
+    std::vector<char> buffer(1 << 16);
+    uLong crc = crc32(0, Z_NULL, 0);
+    uint64_t size = 0;
+    while (in) {
+        in.read(buffer.data(), std::streamsize(buffer.size()));
+        const std::streamsize got = in.gcount();
+        crc = crc32(crc, reinterpret_cast<const Bytef*>(buffer.data()), uInt(got));
+        size += uint64_t(got);
+        if (size > kMaxArchiveBytes) {
+            problem = "larger than an archive holds (2 GiB)";
+            return false;
+        }
+    }
+    if (!in.eof()) {
+        problem = std::strerror(errno);
+        return false;
+    }
+    e.crc = uint32_t(crc);
+    e.size = uint32_t(size);
+    return true;
+}
+
+} // namespace
+
+int PackCommand::Run(const char* folder, const char* archive)
+{
+    std::error_code error;
+    if (!fs::is_directory(folder, error)) {
+        std::fprintf(err, "qbbtool: %s: not a folder\n", folder);
+        return QbbTool::kExitUnreadable;
+    }
+    const fs::path output = fs::absolute(archive, error);
+    const fs::path temporary = output.string() + ".partial";
+
+    // Gathered and checked first: nothing is written for a folder the
+    // engine could not mount.
+    std::vector<Entry> entries;
+    fs::recursive_directory_iterator walk(folder, error);
+    for (; !error && walk != fs::recursive_directory_iterator(); walk.increment(error)) {
+        const fs::path path = walk->path();
+        const fs::path absolute = fs::absolute(path, error);
+        if (!walk->is_regular_file(error) || absolute == output || absolute == temporary) {
+            continue;
+        }
+        entries.push_back({path, path.lexically_relative(folder).generic_string()});
+    }
+    if (error) {
+        std::fprintf(err, "qbbtool: %s: %s\n", folder, error.message().c_str());
+        return QbbTool::kExitUnreadable;
+    }
+    std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.name < b.name; });
+    if (entries.size() > kMaxEntries) {
+        std::fprintf(err,
+                     "qbbtool: %s: %zu files, more than an archive holds (%zu)\n",
+                     folder,
+                     entries.size(),
+                     kMaxEntries);
+        return QbbTool::kExitUnreadable;
+    }
+    for (size_t i = 0; i < entries.size(); ++i) {
+        const std::string& name = entries[i].name;
+        const char* problem = nullptr;
+        if (name.find('\\') != std::string::npos) {
+            problem = "has a backslash in its name, which the engine reads as a folder separator";
+        } else if (name.size() > 65535) {
+            problem = "has a name too long for an archive";
+        }
+        for (size_t j = 0; j < i && !problem; ++j) {
+            if (StrICmp(entries[j].name.c_str(), name.c_str()) == 0) {
+                std::fprintf(err,
+                             "qbbtool: %s: %s and %s differ only in letter case, which the engine does not "
+                             "tell apart\n",
+                             folder,
+                             entries[j].name.c_str(),
+                             name.c_str());
+                return QbbTool::kExitUnreadable;
+            }
+        }
+        if (problem) {
+            std::fprintf(err, "qbbtool: %s: %s %s\n", folder, name.c_str(), problem);
+            return QbbTool::kExitUnreadable;
+        }
+    }
+
+    std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
+    if (!file) {
+        std::fprintf(err, "qbbtool: %s: cannot be written: %s\n", archive, std::strerror(errno));
+        return QbbTool::kExitUnreadable;
+    }
+    Writer w(file);
+    auto fail = [&](const std::string& what, const std::string& problem) {
+        file.close();
+        fs::remove(temporary, error);
+        std::fprintf(err, "qbbtool: %s: %s\n", what.c_str(), problem.c_str());
+        return QbbTool::kExitUnreadable;
+    };
+    std::vector<char> buffer(1 << 16);
+    for (Entry& e : entries) {
+        std::string problem;
+        if (!Measure(e, problem)) {
+            return fail(e.file.string(), problem);
+        }
+        e.offset = uint32_t(w.written);
+        if (w.written + 30 + e.name.size() + e.size > kMaxArchiveBytes) {
+            return fail(archive, "the files hold more than an archive holds (2 GiB)");
+        }
+        w.U32(0x04034b50);
+        CommonFields(w, e);
+        w.Text(e.name);
+        // Copied in a second pass; a file that changed size meanwhile is refused.
+        std::ifstream in(e.file, std::ios::binary);
+        uint64_t copied = 0;
+        while (in) {
+            in.read(buffer.data(), std::streamsize(buffer.size()));
+            copied += uint64_t(in.gcount());
+            if (copied > e.size) {
+                break;
+            }
+            w.Raw(buffer.data(), size_t(in.gcount()));
+        }
+        if (copied != e.size) {
+            return fail(e.file.string(), "changed while it was packed");
+        }
+    }
+    const uint64_t directory = w.written;
+    for (const Entry& e : entries) {
+        w.U32(0x02014b50);
+        w.U16(kVersionMadeBy);
+        CommonFields(w, e);
+        w.U16(0); // comment
+        w.U16(0); // disk
+        w.U16(0); // internal attributes
+        w.U32(kRegularFileMode);
+        w.U32(e.offset);
+        w.Text(e.name);
+    }
+    const uint64_t directoryBytes = w.written - directory;
+    if (w.written + 22 > kMaxArchiveBytes) {
+        return fail(archive, "the files hold more than an archive holds (2 GiB)");
+    }
+    w.U32(0x06054b50);
+    w.U16(0); // this disk
+    w.U16(0); // the directory's disk
+    w.U16(uint16_t(entries.size()));
+    w.U16(uint16_t(entries.size()));
+    w.U32(uint32_t(directoryBytes));
+    w.U32(uint32_t(directory));
+    w.U16(0); // comment
+    file.close();
+    if (!file) {
+        return fail(archive, std::string("cannot be written: ") + std::strerror(errno));
+    }
+    fs::rename(temporary, output, error);
+    if (error) {
+        return fail(archive, "cannot be written: " + error.message());
+    }
+    std::fprintf(out, "%s: %zu files, %llu bytes\n", archive, entries.size(), (unsigned long long)w.written);
+    return QbbTool::kExitDone;
+}

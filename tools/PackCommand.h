@@ -1,0 +1,28 @@
+#pragma once
+
+#include <cstdio>
+
+// qbbtool pack DIR OUT.zip: every file under DIR in a zip archive the engine
+// mounts: entries stored uncompressed, named by their path under DIR with
+// '/' between folders, in name order, each with its CRC-32 and dated
+// 1980-01-01 so that the same folder always packs to the same bytes.
+// Refuses, writing nothing, what the engine would refuse to mount: a name
+// with a backslash, two names that differ only in letter case, more than
+// 65535 files, or more than 2 GiB. The archive is written under a
+// temporary name beside OUT.zip and renamed when it is complete, so a
+// failed pack leaves no archive and OUT.zip itself is never packed.
+// Answers QbbTool's exit codes; a line of what was packed goes to out,
+// messages to err.
+class PackCommand {
+public:
+    PackCommand(std::FILE* output, std::FILE* messages)
+        : out(output)
+        , err(messages)
+    { }
+
+    int Run(const char* folder, const char* archive);
+
+private:
+    std::FILE* out;
+    std::FILE* err;
+};
