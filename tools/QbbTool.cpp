@@ -18,6 +18,7 @@
 #include "render/PngWriter.h"
 #include "render/RgbaFrame.h"
 #include "tools/EncodeFrame.h"
+#include "tools/FontCommand.h"
 #include "tools/PackCommand.h"
 #include "tools/PlayCommand.h"
 #include "tools/QbbToolOS.h"
@@ -31,6 +32,7 @@ const char kUsage[] = "usage: qbbtool info FILE...\n"
                       "       qbbtool convert IN OUT --class C [--cels N] [--transformation T]\n"
                       "                       [--quantize]\n"
                       "       qbbtool pack DIR OUT.zip\n"
+                      "       qbbtool font FACE.ttf OUT.png [--cell W H] [--size PX]\n"
                       "       qbbtool text FONT TEXT OUT.png [--cell W H] [--spacing N] [--space N]\n"
                       "                    [--line-height N] [--wrap N] [--align N] [--color RRGGBB]\n"
                       "                    [--background RRGGBB]\n"
@@ -62,6 +64,10 @@ const char kUsage[] = "usage: qbbtool info FILE...\n"
                       "                             engine bitmap files\n"
                       "         --quantize          RLE8: more than 255 colours are reduced to\n"
                       "                             255 (median cut) instead of refused\n"
+                      "  font   renders a TrueType face into a glyph sheet (16 x 6 cells, ASCII\n"
+                      "         32 to 127, white glyphs, the reference lines marked in magenta).\n"
+                      "         --cell W H          cell size (default 48 56)\n"
+                      "         --size PX           the face's pixel size (default 30)\n"
                       "  pack   writes every file under DIR into a zip archive of stored\n"
                       "         entries, named by their paths under DIR, as the engine mounts it.\n"
                       "  text   draws TEXT with a glyph-sheet font (16 cells a row, ASCII 32 to\n"
@@ -156,6 +162,10 @@ int QbbTool::Run(int argc, const char* const* argv)
     }
     if (argc >= 3 && std::strcmp(argv[1], "play") == 0) {
         PlayCommand command(out, err, os);
+        return command.Parse(argc - 2, argv + 2) ? command.Run() : Usage();
+    }
+    if (argc >= 4 && std::strcmp(argv[1], "font") == 0) {
+        FontCommand command(out, err);
         return command.Parse(argc - 2, argv + 2) ? command.Run() : Usage();
     }
     if (argc == 4 && std::strcmp(argv[1], "pack") == 0) {

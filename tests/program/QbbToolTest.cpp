@@ -826,6 +826,26 @@ TEST_F(QbbToolTest, PackRefusesWhatTheEngineCannotMountAndWritesNothing)
     EXPECT_EQ(Run("pack a").code, 2);
 }
 
+TEST_F(QbbToolTest, FontRendersTheGameFontAsCommitted)
+{
+    const std::string face = "/usr/share/fonts/truetype/comfortaa/Comfortaa-Bold.ttf";
+    if (!std::filesystem::exists(face)) {
+        GTEST_SKIP() << face << " is not installed (fonts-comfortaa)";
+    }
+    const Result made = Run("font " + face + " Font.png");
+    ASSERT_EQ(made.code, 0) << made.err;
+    EXPECT_EQ(made.out, "Font.png: cap height line 13, x-height line 20, base line 37\n");
+    EXPECT_TRUE(dir.ReadFile("Font.png") == ImageFiles::ReadGameData("Fonts/Font.png"));
+
+    const Result cramped = Run("font " + face + " small.png --cell 12 12");
+    EXPECT_EQ(cramped.code, 1);
+    EXPECT_NE(cramped.err.find("qbbtool: '!' does not fit in its cell\n"), std::string::npos) << cramped.err;
+    EXPECT_FALSE(dir.Exists("small.png"));
+    dir.WriteFile("notaface.ttf", "text");
+    EXPECT_EQ(Run("font notaface.ttf x.png").err, "qbbtool: notaface.ttf: FreeType cannot read this face\n");
+    EXPECT_EQ(Run("font notaface.ttf x.png --size 0").code, 2);
+}
+
 } // namespace
 
 namespace {
