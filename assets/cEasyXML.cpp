@@ -6,6 +6,9 @@
 
 #include <tinyxml.h>
 
+#include "assets/Asset.h"
+#include "assets/Filename.h"
+
 namespace {
 
 // TinyXML parses and deletes element trees by recursion, so a hostile file
@@ -67,20 +70,66 @@ int NestingDepth(const char* p, const char* end)
     return deepest;
 }
 
-bool NestedTooDeeply(const char* path)
+// The file's text: from disk when it is there (onDisk), else through an
+// Asset, which finds a file in a mounted archive. False when neither has it.
+bool ReadText(const char* path, std::string& text, bool& onDisk)
 {
-    std::FILE* file = std::fopen(path, "rb");
-    if (!file) {
-        return false; // TinyXML reports it
-    }
-    std::string text;
     char block[65536];
-    size_t got;
-    while ((got = std::fread(block, 1, sizeof(block), file)) > 0) {
-        text.append(block, got);
+    if (std::FILE* file = std::fopen(path, "rb")) {
+        size_t got;
+        while ((got = std::fread(block, 1, sizeof(block), file)) > 0) {
+            text.append(block, got);
+        }
+        std::fclose(file);
+        onDisk = true;
+        return true;
     }
-    std::fclose(file);
-    return NestingDepth(text.data(), text.data() + text.size()) > kMaxDepth;
+    onDisk = false;
+    Asset asset{Filename(path)};
+    if (!asset.Open()) {
+        return false;
+    }
+    int got;
+    while ((got = asset.Read(block, int(sizeof(block)))) > 0) {
+        text.append(block, size_t(got));
+    }
+    asset.Close();
+    return true;
+}
+
+// Line ends made '\n', as TinyXML's LoadFile makes them before it parses.
+std::string UnixLineEnds(const std::string& text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r') {
+            out += '\n';
+            if (i + 1 < text.size() && text[i + 1] == '\n') {
+                ++i;
+            }
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}
+
+// Loads the document: a file on disk through TinyXML's own reading, one in
+// an archive parsed from its text. Refuses a file nested too deeply.
+bool Load(TiXmlDocument& document, const char* path)
+{
+    std::string text;
+    bool onDisk = false;
+    if (!path || !ReadText(path, text, onDisk) ||
+        NestingDepth(text.data(), text.data() + text.size()) > kMaxDepth) {
+        return false;
+    }
+    if (onDisk) {
+        return document.LoadFile(TIXML_DEFAULT_ENCODING);
+    }
+    document.Parse(UnixLineEnds(text).c_str(), nullptr, TIXML_DEFAULT_ENCODING);
+    return !document.Error();
 }
 
 } // namespace
@@ -89,7 +138,7 @@ cEasyXML::cEasyXML(const char* path)
     : document(new TiXmlDocument(path ? path : ""))
 {
     TiXmlBase::SetCondenseWhiteSpace(false);
-    if (path && !NestedTooDeeply(path) && document->LoadFile(TIXML_DEFAULT_ENCODING)) {
+    if (Load(*document, path)) {
         current = document->RootElement();
         return;
     }

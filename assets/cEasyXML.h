@@ -12,9 +12,10 @@ class TiXmlElement;
 //   xml.EnterChildren();
 //   while (xml.FindNext("Verb")) { ... }   // ends back on the parent
 //
-// A file that cannot be read or parsed writes "cEasyXML::cEasyXML - Couldn't
-// load PATH" straight to the debugger output; every query then answers
-// empty: 0, false, null or the default.
+// The file is read from disk, or else from a mounted archive (see
+// ArchiveManager). A file that cannot be read or parsed writes
+// "cEasyXML::cEasyXML - Couldn't load PATH" straight to the debugger output;
+// every query then answers empty: 0, false, null or the default.
 class cEasyXML {
 public:
     explicit cEasyXML(const char* path);

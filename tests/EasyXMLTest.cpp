@@ -3,8 +3,12 @@
 #include <memory>
 #include <string>
 
+#include "assets/ArchiveManager.h"
+#include "assets/Filename.h"
 #include "assets/cEasyXML.h"
+#include "tests/support/OnDiskFixture.h"
 #include "tests/support/TempDirectory.h"
+#include "tests/support/ZipBytes.h"
 
 namespace {
 
@@ -96,6 +100,31 @@ TEST_F(EasyXMLTest, FilesThatCannotBeReadAnswerEmptyAndSaySo)
         EXPECT_EQ(xml.GetText(), nullptr);
         EXPECT_EQ(xml.CopyText(), nullptr);
         EXPECT_EQ(xml.GetAttributeInt("affinity", 5), 5);
+    }
+}
+
+class EasyXMLArchiveTest : public OnDiskFixture { };
+
+TEST_F(EasyXMLArchiveTest, AFileInAMountedArchiveReadsAsTheSameFileOnDisk)
+{
+    // Windows line ends, which reading from disk turns into '\n'.
+    std::string crlf;
+    for (char c : std::string(kContent))
+        crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    dir.WriteFile("Pack.zip", ZipBytes({{"Content/Honeylines.xml", crlf}}).bytes);
+    {
+        ArchiveManager manager;
+        ASSERT_TRUE(manager.Mount(Filename("Pack.zip")));
+        cEasyXML xml("Content/Honeylines.xml");
+        EXPECT_EQ(xml.CountElements("Verb"), 3);
+        xml.EnterChildren();
+        ASSERT_TRUE(xml.FindNext("Noun"));
+        EXPECT_STREQ(xml.GetText(), "  smile\n  wide ");
+        testing::internal::CaptureStderr();
+        cEasyXML missing("Content/Missing.xml");
+        EXPECT_EQ(testing::internal::GetCapturedStderr(),
+                  "cEasyXML::cEasyXML - Couldn't load Content/Missing.xml\n");
+        EXPECT_EQ(missing.CountElements("Verb"), 0);
     }
 }
 
