@@ -1,10 +1,14 @@
 #include "game/cGame.h"
 
+#include "assets/ArchiveManager.h"
+#include "assets/Filename.h"
 #include "game/cModeManager.h"
 #include "platform/Platform.h"
 #include "platform/Platform_FileSystem.h"
 #include "platform/Platform_OS.h"
 #include "render/cBitmapFont.h"
+
+#include <vector>
 
 // WOOPLUME_INSTALLED_DATA, set by the build, is where an installed game
 // keeps its files, relative to the executable's folder.
@@ -14,6 +18,7 @@ cGame* cGame::instance = nullptr;
 namespace {
 
 const char kContentFile[] = "Honeylines.xml";
+const char kArchiveFile[] = "Wooplume.zip";
 
 bool FileExists(const std::string& path)
 {
@@ -28,14 +33,21 @@ bool FileExists(const std::string& path)
 
 std::string cGame::FindDataFolder()
 {
-    if (FileExists(kContentFile))
-        return "";
     Platform_OS* os = Platform::GetPlatform_OS();
     const char* executableFolder = os ? os->GetExecutableFolder() : nullptr;
+    std::vector<std::string> folders{""};
     if (executableFolder) {
-        const std::string installed = std::string(executableFolder) + "/" WOOPLUME_INSTALLED_DATA "/";
-        if (FileExists(installed + kContentFile))
-            return installed;
+        folders.push_back(std::string(executableFolder) + "/");
+        folders.push_back(std::string(executableFolder) + "/" WOOPLUME_INSTALLED_DATA "/");
+    }
+    for (const std::string& folder : folders) {
+        if (FileExists(folder + kContentFile))
+            return folder;
+        // Names in the archive start at its root. One the manager refuses
+        // has said why; the search goes on.
+        if (ArchiveManager::Exists() && FileExists(folder + kArchiveFile) &&
+            ArchiveManager::GetInstance()->Mount(Filename((folder + kArchiveFile).c_str())))
+            return "";
     }
     return "";
 }

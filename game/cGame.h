@@ -22,9 +22,12 @@ public:
     static void Destroy();
     static cGame* GetInstance() { return instance; }
 
-    // Where the game's files are: the working directory when it holds
-    // Honeylines.xml (""), else the installed folder beside the executable
-    // when that does (with a trailing '/'), else the working directory.
+    // Where the game's files are. The working directory, the executable's
+    // folder and the installed folder beside it are searched in that order;
+    // the first that holds Honeylines.xml is the answer (with a trailing
+    // '/', or "" for the working directory), and the first that holds
+    // Wooplume.zip instead has the archive mounted, its names starting at
+    // its root (""). With neither, the working directory.
     static std::string FindDataFolder();
 
     cModeManager* GetModeManager() const { return modeManager; }

@@ -6,19 +6,27 @@
 # frames are kept in OUT_DIR as NN-name.png for a look when one differs.
 # With --update, REPLAY.frames is written from this run instead (after a
 # deliberate change to what the game draws; look at the frames first).
-# Usage: GoldenReplayTest.sh PROGRAM DATA_DIR REPLAY OUT_DIR [--update]
+# With --archive QBBTOOL, the game runs with no file but Wooplume.zip, which
+# QBBTOOL packs from DATA_DIR, and must draw the same frames.
+# Usage: GoldenReplayTest.sh PROGRAM DATA_DIR REPLAY OUT_DIR [--update | --archive QBBTOOL]
 program=$1
 data=$2
 replay=$3
 out=$4
 update=$5
+qbbtool=$6
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/../support/game_window.sh"
 command -v convert >/dev/null || { echo "skipped: ImageMagick is not installed"; exit 77; }
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-cp -r "$data" "$work/data"
+if [ "$update" = "--archive" ]; then
+    mkdir "$work/data"
+    "$qbbtool" pack "$data" "$work/data/Wooplume.zip" >/dev/null || { echo "FAILED: the archive was not packed"; exit 1; }
+else
+    cp -r "$data" "$work/data"
+fi
 rm -rf "$out"
 mkdir -p "$out"
 (cd "$work/data" &&
@@ -63,4 +71,4 @@ if [ "$update" = "--update" ]; then
     exit 0
 fi
 [ "$failures" -eq 0 ] || exit 1
-echo "$number frames of the replayed date are as recorded"
+echo "$number frames of the replayed date are as recorded${qbbtool:+, read from the archive alone}"
