@@ -1,0 +1,127 @@
+// Run-length frames against the crop class they are made from: 200 sprites
+// of one picture blitted over the 626 x 596 back buffer. The point of
+// run-length frames is to skip transparent pixels inside the stored area
+// without reading them: a ring of 128 x 128 whose middle is empty shows
+// it; a disc, opaque almost everywhere it is stored, shows what they cost
+// when there is nothing to skip. Items are the back buffer's pixels; the
+// "x peer" column is the run-length frame's rate over the crop frame's.
+
+#include "assets/Asset.h"
+#include "assets/StaticBuffer.h"
+#include "render/BitmapStrip.h"
+#include "render/Bitmap_16bit.h"
+#include "render/Bitmap_RLE16.h"
+#include "render/Bitmap_RLE8.h"
+#include "render/EncodedRuns.h"
+#include "render/RunLengthEncoder.h"
+#include "tests/support/BitmapFiles.h"
+#include "tests/support/ByteWriter.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kBackWidth = 626;
+constexpr int kBackHeight = 596;
+constexpr int kSpriteCount = 200;
+constexpr int kSize = 128;
+
+enum Shape { Shape_Ring, Shape_Disc };
+enum Class { Class_Crop, Class_RLE8, Class_RLE16 };
+
+// Opaque between the radii, soft over the outer 3 pixels, in 32 colours.
+struct Picture {
+    std::vector<uint16_t> colors;
+    std::vector<uint8_t> alphas;
+
+    explicit Picture(Shape shape)
+    {
+        const double inner = shape == Shape_Ring ? 44 : 0;
+        for (int y = 0; y < kSize; ++y) {
+            for (int x = 0; x < kSize; ++x) {
+                const double r = std::hypot(x - 63.5, y - 63.5);
+                const double edge = 63.5 - r;
+                const double coverage = r < inner ? 0 : edge >= 3 ? 1 : edge <= 0 ? 0 : edge / 3;
+                alphas.push_back(uint8_t(std::lround(coverage * 255)));
+                colors.push_back(uint16_t(((x / 8) & 31) << 11 | ((y / 8) & 63) << 5 | 0x10));
+            }
+        }
+    }
+};
+
+std::unique_ptr<Bitmap> MakeFrame(Shape shape, Class kind)
+{
+    const Picture picture(shape);
+    if (kind == Class_Crop) {
+        // The whole picture stored, as an import stores a picture visible to
+        // its edges.
+        ByteWriter section;
+        section.Int32(kSize).Int32(kSize).Int32(0).Int32(0).Int32(kSize).Int32(kSize);
+        for (uint16_t c : picture.colors) {
+            section.UInt16(c);
+        }
+        for (uint8_t a : picture.alphas) {
+            section.Byte(a);
+        }
+        const std::string bytes = BitmapFiles::File("QBB16BAC", 0, 1, section.bytes);
+        StaticBuffer buffer;
+        buffer.size = int32_t(bytes.size());
+        buffer.data = reinterpret_cast<const uint8_t*>(bytes.data());
+        Asset asset(&buffer);
+        std::unique_ptr<BitmapStrip> strip(LoadBitmapFrames(asset));
+        std::unique_ptr<Bitmap> frame(strip->Get(0));
+        return frame;
+    }
+    RunLengthEncoder encoder(picture.colors.data(), picture.alphas.data(), kSize, kSize);
+    EncodedRuns runs;
+    if (kind == Class_RLE8) {
+        encoder.EncodeRLE8(true, runs);
+        auto frame = std::make_unique<Bitmap_RLE8>();
+        frame->SetRuns(runs);
+        return frame;
+    }
+    encoder.EncodeRLE16(runs);
+    auto frame = std::make_unique<Bitmap_RLE16>();
+    frame->SetRuns(runs);
+    return frame;
+}
+
+void Blits(benchmark::State& state, Shape shape, Class kind, const char* peer)
+{
+    Bitmap_16bit backBuffer(kBackWidth, kBackHeight);
+    backBuffer.Fill(0x4208, 255);
+    std::unique_ptr<Bitmap> frame = MakeFrame(shape, kind);
+    // A fixed scatter inside the back buffer (the run-length 16-bit class
+    // is drawn only where it fits).
+    std::vector<std::pair<int, int>> places;
+    uint32_t seed = 12345;
+    for (int i = 0; i < kSpriteCount; ++i) {
+        seed = seed * 1664525u + 1013904223u;
+        const int x = int((seed >> 8) % uint32_t(kBackWidth - kSize));
+        seed = seed * 1664525u + 1013904223u;
+        const int y = int((seed >> 8) % uint32_t(kBackHeight - kSize));
+        places.emplace_back(x, y);
+    }
+    for (auto _ : state) {
+        for (const auto& [x, y] : places) {
+            frame->Blit(&backBuffer, x, y, 0xFFFF, 255, Transformation_None);
+        }
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * int64_t(kBackWidth) * kBackHeight);
+    state.SetLabel(peer ? std::string("frame peer=") + peer : std::string("frame"));
+}
+
+} // namespace
+
+BENCHMARK_CAPTURE(Blits, CropRing, Shape_Ring, Class_Crop, nullptr);
+BENCHMARK_CAPTURE(Blits, Rle8Ring, Shape_Ring, Class_RLE8, "Blits/CropRing");
+BENCHMARK_CAPTURE(Blits, Rle16Ring, Shape_Ring, Class_RLE16, "Blits/CropRing");
+BENCHMARK_CAPTURE(Blits, CropDisc, Shape_Disc, Class_Crop, nullptr);
+BENCHMARK_CAPTURE(Blits, Rle8Disc, Shape_Disc, Class_RLE8, "Blits/CropDisc");
+BENCHMARK_CAPTURE(Blits, Rle16Disc, Shape_Disc, Class_RLE16, "Blits/CropDisc");
