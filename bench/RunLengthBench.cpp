@@ -3,7 +3,9 @@
 // run-length frames is to skip transparent pixels inside the stored area
 // without reading them: a ring of 128 x 128 whose middle is empty shows
 // it; a disc, opaque almost everywhere it is stored, shows what they cost
-// when there is nothing to skip. Items are the back buffer's pixels; the
+// when there is nothing to skip. Each comes with soft edges (translucent
+// over 3 pixels, as a drawn picture has them: short translucent runs on
+// every row) and with hard ones. Items are the back buffer's pixels; the
 // "x peer" column is the run-length frame's rate over the crop frame's.
 
 #include "assets/Asset.h"
@@ -31,22 +33,24 @@ constexpr int kBackHeight = 596;
 constexpr int kSpriteCount = 200;
 constexpr int kSize = 128;
 
-enum Shape { Shape_Ring, Shape_Disc };
+enum Shape { Shape_Ring, Shape_Disc, Shape_HardRing, Shape_HardDisc };
 enum Class { Class_Crop, Class_RLE8, Class_RLE16 };
 
-// Opaque between the radii, soft over the outer 3 pixels, in 32 colours.
+// Opaque between the radii, soft over the outer 3 pixels unless hard, in
+// bands of colour 8 pixels wide.
 struct Picture {
     std::vector<uint16_t> colors;
     std::vector<uint8_t> alphas;
 
     explicit Picture(Shape shape)
     {
-        const double inner = shape == Shape_Ring ? 44 : 0;
+        const double inner = shape == Shape_Ring || shape == Shape_HardRing ? 44 : 0;
+        const double soft = shape == Shape_Ring || shape == Shape_Disc ? 3 : 0;
         for (int y = 0; y < kSize; ++y) {
             for (int x = 0; x < kSize; ++x) {
                 const double r = std::hypot(x - 63.5, y - 63.5);
                 const double edge = 63.5 - r;
-                const double coverage = r < inner ? 0 : edge >= 3 ? 1 : edge <= 0 ? 0 : edge / 3;
+                const double coverage = r < inner ? 0 : edge >= soft ? 1 : edge <= 0 ? 0 : edge / soft;
                 alphas.push_back(uint8_t(std::lround(coverage * 255)));
                 colors.push_back(uint16_t(((x / 8) & 31) << 11 | ((y / 8) & 63) << 5 | 0x10));
             }
@@ -125,3 +129,9 @@ BENCHMARK_CAPTURE(Blits, Rle16Ring, Shape_Ring, Class_RLE16, "Blits/CropRing");
 BENCHMARK_CAPTURE(Blits, CropDisc, Shape_Disc, Class_Crop, nullptr);
 BENCHMARK_CAPTURE(Blits, Rle8Disc, Shape_Disc, Class_RLE8, "Blits/CropDisc");
 BENCHMARK_CAPTURE(Blits, Rle16Disc, Shape_Disc, Class_RLE16, "Blits/CropDisc");
+BENCHMARK_CAPTURE(Blits, CropHardRing, Shape_HardRing, Class_Crop, nullptr);
+BENCHMARK_CAPTURE(Blits, Rle8HardRing, Shape_HardRing, Class_RLE8, "Blits/CropHardRing");
+BENCHMARK_CAPTURE(Blits, Rle16HardRing, Shape_HardRing, Class_RLE16, "Blits/CropHardRing");
+BENCHMARK_CAPTURE(Blits, CropHardDisc, Shape_HardDisc, Class_Crop, nullptr);
+BENCHMARK_CAPTURE(Blits, Rle8HardDisc, Shape_HardDisc, Class_RLE8, "Blits/CropHardDisc");
+BENCHMARK_CAPTURE(Blits, Rle16HardDisc, Shape_HardDisc, Class_RLE16, "Blits/CropHardDisc");
