@@ -398,6 +398,11 @@ BENCHMARK(ColorFill);
     DrawRunLength8(s);
 }
 
+[[gnu::noinline]] void CountedRunLength16(Scene& s)
+{
+    DrawRunLength16(s);
+}
+
 [[gnu::noinline]] void CountedWidenRows(Scene& s)
 {
     DrawWidenRows(s);
@@ -433,6 +438,7 @@ void CountBlendOnce()
     CountedOpacityBlend(s);
     CountedEveryPixelBlend(s);
     CountedRunLength8(s);
+    CountedRunLength16(s);
     CountedWidenRows(s);
     CountedPixmanSprites(s);
     CountedPixmanEveryPixel(s);
