@@ -8,6 +8,7 @@
 #include "render/RunWindow.h"
 
 #include <algorithm>
+#include <cstring>
 
 // Data section, little-endian:
 //   width, height, hPitch, vPitch   uint16 each
@@ -61,6 +62,39 @@ int32_t WalkRuns(const uint8_t* stream, int32_t size, int entryBytes, int rowLen
 
 // Runs are at most 127 pixels long.
 constexpr int longestRun = 127;
+
+// Indices are bytes: the palette and its tinted copy always hold 256
+// entries (those past the file's colours 0), so a lookup never leaves them
+// and the translucent pixels of alpha 0, whose indices are not checked,
+// need no test before theirs.
+constexpr int paletteEntries = 256;
+
+// One colour over count pixels. Most runs of a sprite are a few pixels
+// long, so they are written as two or four overlapping word stores, the
+// same colour twice where they overlap, instead of a loop or a call.
+inline void FillRun(uint16_t* target, int64_t count, uint16_t color)
+{
+    if (count > 16) {
+        FillColorRow(target, size_t(count), color);
+        return;
+    }
+    const uint64_t four = color * 0x0001000100010001u;
+    auto put = [](uint16_t* at, auto word) { std::memcpy(at, &word, sizeof(word)); };
+    if (count >= 8) {
+        put(target, four);
+        put(target + 4, four);
+        put(target + count - 8, four);
+        put(target + count - 4, four);
+    } else if (count >= 4) {
+        put(target, four);
+        put(target + count - 4, four);
+    } else if (count >= 2) {
+        put(target, uint32_t(four));
+        put(target + count - 2, uint32_t(four));
+    } else if (count == 1) {
+        *target = color;
+    }
+}
 
 // Calls draw(row, first, last, literal, entries) for the visible part of
 // each run of a stream's usable bytes (which UsableBytes has checked: every
@@ -139,12 +173,8 @@ void DrawOpaqueRuns(const uint8_t* stream, int32_t size, int rowLength, const Ru
                 const uint16_t color = palette[index[0]];
                 if (!Opaque) {
                     BlendColorRow(target, size_t(count), color, alpha);
-                } else if (count <= 8) {
-                    for (int64_t i = 0; i < count; ++i) { // cheaper than a call for a short run
-                        target[i] = color;
-                    }
                 } else {
-                    FillColorRow(target, size_t(count), color);
+                    FillRun(target, count, color);
                 }
             }
         });
@@ -163,8 +193,6 @@ void DrawTranslucentRuns(const uint8_t* stream, int32_t size, int rowLength, con
         [&](uint16_t* row, int64_t first, int64_t last, bool literal, const uint8_t* pair) {
             uint16_t* const target = row + first;
             const int64_t count = last - first;
-            // Indices are only read where the alpha is not 0: only those
-            // are checked against the palette when the file is read.
             if (!literal) {
                 const unsigned weight = Opaque ? pair[0] : (pair[0] * alpha) >> 8;
                 if (weight > 2) {
@@ -176,7 +204,7 @@ void DrawTranslucentRuns(const uint8_t* stream, int32_t size, int rowLength, con
             uint8_t alphas[longestRun];
             for (int64_t i = 0; i < count; ++i, pair += 2) {
                 alphas[i] = pair[0];
-                colors[i] = pair[0] != 0 ? palette[pair[1]] : 0;
+                colors[i] = palette[pair[1]];
             }
             BlendRow(target, colors, alphas, size_t(count), alpha);
         });
@@ -277,7 +305,7 @@ void Bitmap_RLE8::SelectPalette(uint16_t color)
         return;
     }
     if (!tintedPalette) {
-        tintedPalette = new uint16_t[paletteCount];
+        tintedPalette = new uint16_t[paletteEntries]();
     }
     for (int i = 0; i < paletteCount; ++i) {
         tintedPalette[i] = Modulate565(palette[i], color);
@@ -466,10 +494,8 @@ void Bitmap_RLE8::SetRuns(const EncodedRuns& runs)
     hPitch = uint16_t(runs.storedWidth);
     vPitch = uint16_t(runs.storedHeight);
     paletteCount = uint8_t(std::min<size_t>(runs.palette.size(), 255));
-    if (paletteCount > 0) {
-        palette = new uint16_t[paletteCount];
-        std::copy(runs.palette.begin(), runs.palette.begin() + paletteCount, palette);
-    }
+    palette = new uint16_t[paletteEntries]();
+    std::copy(runs.palette.begin(), runs.palette.begin() + paletteCount, palette);
     transparentIndex = runs.transparentIndex;
     opaqueRuns = CopyStream(runs.opaque);
     opaqueSize = int32_t(runs.opaque.size());
@@ -487,10 +513,8 @@ void Bitmap_RLE8::ReadData(Asset& asset)
     hPitch = BitmapFile::ReadUInt16(asset);
     vPitch = BitmapFile::ReadUInt16(asset);
     paletteCount = BitmapFile::ReadByte(asset);
-    if (paletteCount > 0) {
-        palette = new uint16_t[paletteCount]();
-        BitmapFile::ReadColors(asset, palette, paletteCount);
-    }
+    palette = new uint16_t[paletteEntries]();
+    BitmapFile::ReadColors(asset, palette, paletteCount);
     transparentIndex = BitmapFile::ReadByte(asset) != 0;
     opaqueSize = BitmapFile::ReadStream(asset, BitmapFile::ReadInt32(asset), opaqueRuns);
     alphaSize = BitmapFile::ReadStream(asset, BitmapFile::ReadInt32(asset), alphaRuns);
