@@ -5,10 +5,12 @@
 #include "render/BitmapFile.h"
 #include "render/BlitKernels.h"
 #include "render/EncodedRuns.h"
+#include "render/Rgb565.h"
 #include "render/RunWindow.h"
 
 #include <algorithm>
 #include <cstring>
+#include <type_traits>
 
 // Data section, little-endian:
 //   width, height, hPitch, vPitch   int32 each
@@ -136,33 +138,47 @@ void Bitmap_RLE16::Blit(int, int, int, int, Bitmap* target, int x, int y, uint16
                         std::memcpy(pixels, colors, size_t(last - first) * 2);
                     }
                 });
-    WalkRecords(alphaRuns,
-                alphaUsable,
-                3,
-                hPitch,
-                vPitch,
-                [&](int64_t row, int64_t column, int64_t count, const uint8_t* entries) {
-                    int64_t first = 0;
-                    int64_t last = 0;
-                    if (!w.Clip(row, column, count, first, last)) {
-                        return;
-                    }
-                    // The packed entries are parted into colours and alphas a
-                    // stretch at a time, and each stretch blended by the kernels.
-                    constexpr int64_t stretch = 256;
-                    uint16_t colors[stretch];
-                    uint8_t alphas[stretch];
-                    uint16_t* pixels = w.color + (w.originY + row) * w.pitch + first;
-                    const uint8_t* entry = entries + 3 * (first - w.originX - column);
-                    for (int64_t left = last - first; left > 0; left -= stretch, pixels += stretch) {
-                        const int64_t n = std::min(left, stretch);
-                        for (int64_t i = 0; i < n; ++i, entry += 3) {
-                            colors[i] = LoadLE16(entry);
-                            alphas[i] = entry[2];
+    // The plain path blends the entries where they lie: parting them first
+    // would only add a copy to its kernel's own work. The others part them
+    // into colours and alphas a stretch at a time for their kernels.
+    auto blendTranslucent = [&](auto plainPath) {
+        WalkRecords(alphaRuns,
+                    alphaUsable,
+                    3,
+                    hPitch,
+                    vPitch,
+                    [&](int64_t row, int64_t column, int64_t count, const uint8_t* entries) {
+                        int64_t first = 0;
+                        int64_t last = 0;
+                        if (!w.Clip(row, column, count, first, last)) {
+                            return;
                         }
-                        BlendRow(pixels, colors, alphas, size_t(n), 255);
-                    }
-                });
+                        uint16_t* pixels = w.color + (w.originY + row) * w.pitch + first;
+                        const uint8_t* entry = entries + 3 * (first - w.originX - column);
+                        if constexpr (decltype(plainPath)::value) {
+                            for (int64_t i = 0; i < last - first; ++i, entry += 3) {
+                                pixels[i] = Blend565(pixels[i], LoadLE16(entry), entry[2]);
+                            }
+                        } else {
+                            constexpr int64_t stretch = 256;
+                            uint16_t colors[stretch];
+                            uint8_t alphas[stretch];
+                            for (int64_t left = last - first; left > 0; left -= stretch, pixels += stretch) {
+                                const int64_t n = std::min(left, stretch);
+                                for (int64_t i = 0; i < n; ++i, entry += 3) {
+                                    colors[i] = LoadLE16(entry);
+                                    alphas[i] = entry[2];
+                                }
+                                BlendRow(pixels, colors, alphas, size_t(n), 255);
+                            }
+                        }
+                    });
+    };
+    if (GetBlitPath() == BlitPath_Scalar) {
+        blendTranslucent(std::true_type());
+    } else {
+        blendTranslucent(std::false_type());
+    }
 }
 
 void Bitmap_RLE16::Blit(Bitmap* target, int x, int y, uint16_t color, uint8_t alpha, int transformation)
