@@ -64,10 +64,11 @@ int32_t WalkRuns(const uint8_t* stream, int32_t size, int entryBytes, int rowLen
 constexpr int longestRun = 127;
 
 // Indices are bytes: the palette and its tinted copy always hold 256
-// entries (those past the file's colours 0), so a lookup never leaves them
-// and the translucent pixels of alpha 0, whose indices are not checked,
-// need no test before theirs.
-constexpr int paletteEntries = 256;
+// entries (those past the file's colours 0) and the word the vector
+// lookups may read after them, so a lookup never leaves them and the
+// translucent pixels of alpha 0, whose indices are not checked, need no
+// test before theirs.
+constexpr int paletteEntries = kPaletteRowEntries;
 
 // One colour over count pixels. Most runs of a sprite are a few pixels
 // long, so they are written as two or four overlapping word stores, the
@@ -202,10 +203,7 @@ void DrawTranslucentRuns(const uint8_t* stream, int32_t size, int rowLength, con
             }
             uint16_t colors[longestRun];
             uint8_t alphas[longestRun];
-            for (int64_t i = 0; i < count; ++i, pair += 2) {
-                alphas[i] = pair[0];
-                colors[i] = palette[pair[1]];
-            }
+            LookUpPaletteRow(colors, alphas, pair, size_t(count), palette);
             BlendRow(target, colors, alphas, size_t(count), alpha);
         });
 }

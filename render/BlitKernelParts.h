@@ -239,18 +239,26 @@ constexpr BlitKernelTable::Variants KernelVariants()
 template <template <int> class Kernel, int... Operations>
 constexpr BlitKernelTable MakeKernelTable(std::integer_sequence<int, Operations...>,
                                           BlitKernel colorBlendFill, BlitKernel alphaMaxFill,
-                                          Rgb565RowKernel expandRow, Rgb565RowKernel widenRow)
+                                          Rgb565RowKernel expandRow, Rgb565RowKernel widenRow,
+                                          PaletteRowKernel paletteRow)
 {
-    return {{KernelVariants<Kernel, Operations>()...}, colorBlendFill, alphaMaxFill, expandRow, widenRow};
+    return {{KernelVariants<Kernel, Operations>()...},
+            colorBlendFill,
+            alphaMaxFill,
+            expandRow,
+            widenRow,
+            paletteRow};
 }
 
 template <template <int> class Kernel>
 constexpr BlitKernelTable MakeKernelTable(BlitKernel colorBlendFill, BlitKernel alphaMaxFill,
-                                          Rgb565RowKernel expandRow, Rgb565RowKernel widenRow)
+                                          Rgb565RowKernel expandRow, Rgb565RowKernel widenRow,
+                                          PaletteRowKernel paletteRow)
 {
     return MakeKernelTable<Kernel>(std::make_integer_sequence<int, BlitOperation_Count>(),
                                    colorBlendFill,
                                    alphaMaxFill,
                                    expandRow,
-                                   widenRow);
+                                   widenRow,
+                                   paletteRow);
 }

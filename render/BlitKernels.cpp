@@ -166,9 +166,22 @@ void ScalarConvertRow(uint32_t* target, const uint16_t* source, size_t count, ui
     }
 }
 
+// The rows never overlap: told so, the compiler parts the alphas with
+// whatever vectors every machine of the target has.
+void ScalarPaletteRow(uint16_t* __restrict colors, uint8_t* __restrict alphas,
+                      const uint8_t* __restrict pairs, size_t count, const uint16_t* __restrict palette)
+{
+    for (size_t i = 0; i < count; ++i) {
+        alphas[i] = pairs[2 * i];
+    }
+    for (size_t i = 0; i < count; ++i) {
+        colors[i] = palette[pairs[2 * i + 1]];
+    }
+}
+
 constexpr BlitKernelTable scalarKernels =
     MakeKernelTable<ScalarKernel>(&ScalarColorBlendFill, &ScalarAlphaMaxFill, &ScalarConvertRow<Expand565>,
-                                  &ScalarConvertRow<WidenXrgb565>);
+                                  &ScalarConvertRow<WidenXrgb565>, &ScalarPaletteRow);
 
 } // namespace
 
@@ -303,6 +316,12 @@ void BlendColorRow(uint16_t* target, size_t count, uint16_t color, uint8_t weigh
     c.targetPitch = c.width = int(count);
     c.height = 1;
     ColorBlendFillKernel(c);
+}
+
+void LookUpPaletteRow(uint16_t* colors, uint8_t* alphas, const uint8_t* pairs, size_t count,
+                      const uint16_t* palette)
+{
+    ActiveBlitKernels().paletteRow(colors, alphas, pairs, count, palette);
 }
 
 void ExpandRow565(uint32_t* target, const uint16_t* source, size_t count, uint16_t modulate)

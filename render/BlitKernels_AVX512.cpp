@@ -116,6 +116,37 @@ struct Avx512 {
         _mm512_storeu_si512(p, _mm512_unpacklo_epi16(low, high));
         _mm512_storeu_si512(p + 16, _mm512_unpackhi_epi16(low, high));
     }
+
+    // The 256 colours in eight registers. One two-register permute looks up
+    // 64 of them by an index's low six bits; of the four, bits 6 and 7 choose.
+    struct Palette {
+        V quarters[4][2];
+    };
+    QUIBB_SIMD_INLINE static Palette LoadPalette(const uint16_t* p)
+    {
+        Palette t;
+        for (int q = 0; q < 4; ++q) {
+            t.quarters[q][0] = _mm512_loadu_si512(p + 64 * q);
+            t.quarters[q][1] = _mm512_loadu_si512(p + 64 * q + 32);
+        }
+        return t;
+    }
+    QUIBB_SIMD_INLINE static V LookUp(const Palette& t, V i)
+    {
+        V found[4];
+        for (int q = 0; q < 4; ++q) {
+            found[q] = _mm512_permutex2var_epi16(t.quarters[q][0], i, t.quarters[q][1]);
+        }
+        const Mask bit6 = _mm512_test_epi16_mask(i, Set(0x40));
+        const Mask bit7 = _mm512_test_epi16_mask(i, Set(0x80));
+        return _mm512_mask_blend_epi16(bit7,
+                                       _mm512_mask_blend_epi16(bit6, found[0], found[1]),
+                                       _mm512_mask_blend_epi16(bit6, found[2], found[3]));
+    }
+    QUIBB_SIMD_INLINE static void StoreNarrowed(uint8_t* p, V v)
+    {
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), _mm512_maskz_cvtepi16_epi8(~Mask(0), v));
+    }
 };
 
 } // namespace

@@ -23,6 +23,8 @@
 //   LoadBytes, StoreBytes, ReverseBytes, MaxBytes (unsigned),
 //   ByteMask, allBytes, BytesAtMost, BytesAtLeast (unsigned; a bit per byte)
 //   StoreWide (N 32-bit pixels, high and low halves from two vectors)
+//   Palette, LoadPalette, LookUp (a palette's colours of N indices 0..255),
+//   StoreNarrowed (N lanes of at most 255 as N bytes)
 //   maskedParts and, when true, LoadPart, LoadAlphasPart and StorePart for
 //   the first count < N lanes; without them a row's end goes through buffers.
 
@@ -650,6 +652,40 @@ QUIBB_SIMD_TARGET void ConvertRow(uint32_t* target, const uint16_t* source, size
     }
 }
 
+// N (alpha, index) pairs are N 16-bit lanes, alpha in the low byte.
+template <class Isa>
+QUIBB_SIMD_INLINE void PartPairs(uint16_t* colors, uint8_t* alphas, const uint8_t* pairs,
+                                 const typename Isa::Palette& table)
+{
+    const Vector<Isa> entries = Isa::LoadBytes(pairs);
+    Isa::StoreNarrowed(alphas, Isa::And(entries, Isa::Set(0x00FF)));
+    Isa::Store(colors, Isa::LookUp(table, Isa::template ShiftRight<8>(entries)));
+}
+
+// A row of at least N pairs that is not a whole number of vectors ends with
+// its last N, parted again where they overlap the vector before.
+template <class Isa>
+QUIBB_SIMD_TARGET void PaletteRow(uint16_t* colors, uint8_t* alphas, const uint8_t* pairs, size_t count,
+                                  const uint16_t* palette)
+{
+    constexpr size_t N = Isa::N;
+    if (count < N) {
+        for (size_t i = 0; i < count; ++i, pairs += 2) {
+            alphas[i] = pairs[0];
+            colors[i] = palette[pairs[1]];
+        }
+        return;
+    }
+    const typename Isa::Palette table = Isa::LoadPalette(palette);
+    for (size_t at = 0; at + N <= count; at += N) {
+        PartPairs<Isa>(colors + at, alphas + at, pairs + 2 * at, table);
+    }
+    if (count % N != 0) {
+        const size_t at = count - N;
+        PartPairs<Isa>(colors + at, alphas + at, pairs + 2 * at, table);
+    }
+}
+
 template <class Isa>
 struct SimdKernels {
     template <int Operation>
@@ -657,7 +693,7 @@ struct SimdKernels {
 
     static constexpr BlitKernelTable table =
         MakeKernelTable<Kernel>(&ColorBlendFill<Isa>, &AlphaMaxFill<Isa>, &ConvertRow<Isa, ExpandHalves>,
-                                &ConvertRow<Isa, WidenHalves>);
+                                &ConvertRow<Isa, WidenHalves>, &PaletteRow<Isa>);
 };
 
 } // namespace
