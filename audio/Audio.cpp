@@ -48,7 +48,7 @@ void Audio::Update()
 uint8_t* Audio::GetDecodeBuffer()
 {
     if (!decodeBuffer)
-        decodeBuffer.reset(new (std::nothrow) uint8_t[MusicStreamSize]);
+        decodeBuffer.reset(new (std::nothrow) uint8_t[kMusicStreamSize]);
     return decodeBuffer.get();
 }
 
@@ -75,7 +75,7 @@ Platform_Sound_SoundStream* Audio::LendStream(Sound* sound, int channels, int fr
     }
     if (!stream) {
         Platform_Sound* service = Platform::GetPlatform_Sound();
-        stream = service ? service->CreateSoundStream(channels, frequency, bitsPerSample, SoundStreamSize)
+        stream = service ? service->CreateSoundStream(channels, frequency, bitsPerSample, kSoundStreamSize)
                          : nullptr;
         if (!stream)
             return nullptr;

@@ -19,11 +19,11 @@ class Platform_Sound_SoundStream;
 class Audio : public Singleton<Audio> {
 public:
     // A music stream and the half of it that each refill writes.
-    static constexpr int MusicStreamSize = 0x40000;
-    static constexpr int MusicHalfSize = MusicStreamSize / 2;
+    static constexpr int kMusicStreamSize = 0x40000;
+    static constexpr int kMusicHalfSize = kMusicStreamSize / 2;
     // A sound stream and its half.
-    static constexpr int SoundStreamSize = 0x4000;
-    static constexpr int SoundHalfSize = SoundStreamSize / 2;
+    static constexpr int kSoundStreamSize = 0x4000;
+    static constexpr int kSoundHalfSize = kSoundStreamSize / 2;
 
     Audio() = default;
     // Deletes every stream of the pool and every lent one; sounds still
@@ -34,7 +34,7 @@ public:
     // every playing sound.
     void Update();
 
-    // The buffer of MusicStreamSize bytes that music players decode into,
+    // The buffer of kMusicStreamSize bytes that music players decode into,
     // made on first use; null when it cannot be had.
     uint8_t* GetDecodeBuffer();
 
@@ -42,7 +42,7 @@ public:
     void RegisterMusic(Music* music);
     void UnregisterMusic(Music* music);
 
-    // A stream of SoundStreamSize bytes in the sound's format, taken from the
+    // A stream of kSoundStreamSize bytes in the sound's format, taken from the
     // pool or made new, stopped at position 0; the sound joins the playing
     // ones. Null when there is no sound service.
     Platform_Sound_SoundStream* LendStream(Sound* sound, int channels, int frequency, int bitsPerSample);

@@ -45,7 +45,7 @@ std::unique_ptr<uint8_t[]> AudioFormat::ReadWholeAsset(Asset& asset, int& size)
 {
     size = asset.GetSize();
     std::unique_ptr<uint8_t[]> bytes;
-    if (size > 0 && size <= MaxWholeFileSize && asset.Open()) {
+    if (size > 0 && size <= kMaxWholeFileSize && asset.Open()) {
         bytes.reset(new (std::nothrow) uint8_t[size_t(size)]);
         // A file that shrank since GetSize keeps only what it still holds.
         if (bytes)

@@ -41,14 +41,14 @@ public:
 
     // Files read whole (YM, modules) larger than this are not music: no
     // module or YM file comes near it, and reading them would only cost memory.
-    static constexpr int MaxWholeFileSize = 64 << 20;
+    static constexpr int kMaxWholeFileSize = 64 << 20;
 
 protected:
     AudioFormat() = default;
     AudioFormat(const AudioFormat&) = delete;
     AudioFormat& operator=(const AudioFormat&) = delete;
 
-    // The whole asset and its length in size, at most MaxWholeFileSize
+    // The whole asset and its length in size, at most kMaxWholeFileSize
     // bytes; null when it cannot be opened or had, is empty or is larger.
     // The asset is left closed.
     static std::unique_ptr<uint8_t[]> ReadWholeAsset(Asset& asset, int& size);

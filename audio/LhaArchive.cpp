@@ -72,7 +72,7 @@ bool LhaArchive::Unpack(const uint8_t* data, size_t size, std::vector<uint8_t>& 
         error = "packed data runs past the end of the file";
         return false;
     }
-    if (originalSize == 0 || originalSize > MaxOriginalSize) {
+    if (originalSize == 0 || originalSize > kMaxOriginalSize) {
         error = "unpacked size out of range";
         return false;
     }

@@ -22,7 +22,7 @@
 class LhaArchive {
 public:
     // Members larger than this are taken for corrupt: YM files stay far below.
-    static constexpr uint32_t MaxOriginalSize = 16u << 20;
+    static constexpr uint32_t kMaxOriginalSize = 16u << 20;
 
     // Whether the bytes start like an -lh5- archive: a non-zero header size
     // and the method at offset 2.

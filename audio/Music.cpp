@@ -11,7 +11,7 @@
 
 Music::Music(Asset& asset)
     : format(AudioFormat::Create(asset))
-    , refill(Audio::MusicStreamSize)
+    , refill(Audio::kMusicStreamSize)
 {
     if (!format)
         return;
@@ -19,7 +19,7 @@ Music::Music(Asset& asset)
         stream.reset(sound->CreateSoundStream(format->GetChannels(),
                                               format->GetFrequency(),
                                               format->GetBitsPerSample(),
-                                              Audio::MusicStreamSize));
+                                              Audio::kMusicStreamSize));
     }
     Audio* audio = Audio::GetInstance();
     buffer = audio->GetDecodeBuffer();
@@ -92,9 +92,9 @@ void Music::Fill(int size, int offset)
     if (count > 0)
         stream->WriteData(offset, buffer, count);
     if (endReached) {
-        static const uint8_t kSilence[Audio::MusicHalfSize] = {};
-        for (int at = count; at < size; at += Audio::MusicHalfSize) {
-            const int part = size - at < Audio::MusicHalfSize ? size - at : Audio::MusicHalfSize;
+        static const uint8_t kSilence[Audio::kMusicHalfSize] = {};
+        for (int at = count; at < size; at += Audio::kMusicHalfSize) {
+            const int part = size - at < Audio::kMusicHalfSize ? size - at : Audio::kMusicHalfSize;
             stream->WriteData(offset + at, kSilence, part);
         }
     }
@@ -110,7 +110,7 @@ void Music::Play()
         playing = false;
     }
     format->SetPosition(SecondsToBytes(position));
-    Fill(Audio::MusicStreamSize, 0);
+    Fill(Audio::kMusicStreamSize, 0);
     stream->SetPosition(0);
     stream->Play();
     playing = true;
@@ -147,11 +147,11 @@ float Music::GetPosition()
         return position;
     const int cursor = stream->GetPosition();
     const int intoFill =
-        ((cursor - refill.GetFillOffset()) % Audio::MusicStreamSize + Audio::MusicStreamSize) %
-        Audio::MusicStreamSize;
+        ((cursor - refill.GetFillOffset()) % Audio::kMusicStreamSize + Audio::kMusicStreamSize) %
+        Audio::kMusicStreamSize;
     int64_t byte = int64_t(fillFormatPosition) + intoFill;
     if (intoFill >= refill.GetFillSize())
-        byte -= Audio::MusicStreamSize;
+        byte -= Audio::kMusicStreamSize;
     const int64_t size = format->GetSize();
     if (size > 0) {
         if (loop)
@@ -179,8 +179,8 @@ void Music::Update()
         return;
     switch (refill.Next(stream->GetPosition())) {
     case StreamRefill::Action_Stop: Stop(); break;
-    case StreamRefill::Action_FillFirstHalf: Fill(Audio::MusicHalfSize, 0); break;
-    case StreamRefill::Action_FillSecondHalf: Fill(Audio::MusicHalfSize, Audio::MusicHalfSize); break;
+    case StreamRefill::Action_FillFirstHalf: Fill(Audio::kMusicHalfSize, 0); break;
+    case StreamRefill::Action_FillSecondHalf: Fill(Audio::kMusicHalfSize, Audio::kMusicHalfSize); break;
     case StreamRefill::Action_None: break;
     }
 }

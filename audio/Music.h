@@ -10,7 +10,7 @@ class AudioFormat;
 class Platform_Sound_SoundStream;
 
 // Plays one music file: decodes it through the AudioFormat that accepts it
-// into a stream of Audio::MusicStreamSize bytes, refilling the half that has
+// into a stream of Audio::kMusicStreamSize bytes, refilling the half that has
 // just played while the device plays the other.
 //
 // A file that no format accepts gives an inert player: nothing plays and the

@@ -26,7 +26,7 @@ void Sound::Play()
         return;
     stream->SetVolume(volume);
     readPosition = 0;
-    Fill(Audio::SoundStreamSize, 0);
+    Fill(Audio::kSoundStreamSize, 0);
     stream->SetPosition(0);
     stream->Play();
 }
@@ -52,8 +52,8 @@ void Sound::Fill(int size, int offset)
     const uint8_t silence = source.bitsPerSample == 8 ? 0x80 : 0;
     int count = 0;
     bool endReached = false;
-    for (int at = 0; at < size; at += Audio::SoundHalfSize) {
-        const int piece = size - at < Audio::SoundHalfSize ? size - at : Audio::SoundHalfSize;
+    for (int at = 0; at < size; at += Audio::kSoundHalfSize) {
+        const int piece = size - at < Audio::kSoundHalfSize ? size - at : Audio::kSoundHalfSize;
         int got = 0;
         while (got < piece && !endReached) {
             if (readPosition >= source.size) {
@@ -82,8 +82,8 @@ void Sound::Update()
         return;
     switch (refill.Next(stream->GetPosition())) {
     case StreamRefill::Action_Stop: Stop(); break;
-    case StreamRefill::Action_FillFirstHalf: Fill(Audio::SoundHalfSize, 0); break;
-    case StreamRefill::Action_FillSecondHalf: Fill(Audio::SoundHalfSize, Audio::SoundHalfSize); break;
+    case StreamRefill::Action_FillFirstHalf: Fill(Audio::kSoundHalfSize, 0); break;
+    case StreamRefill::Action_FillSecondHalf: Fill(Audio::kSoundHalfSize, Audio::kSoundHalfSize); break;
     case StreamRefill::Action_None: break;
     }
 }

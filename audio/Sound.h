@@ -9,7 +9,7 @@
 class Platform_Sound_SoundStream;
 
 // Plays a sound effect from memory, once or looping, through a stream that
-// Audio lends it while it plays (Audio::SoundStreamSize bytes, refilled half
+// Audio lends it while it plays (Audio::kSoundStreamSize bytes, refilled half
 // by half as music is). Many sounds may play at once, the same source
 // included. The Audio singleton must exist while a Sound plays.
 class Sound {
@@ -48,7 +48,7 @@ private:
     bool loop = false;
     float volume = 1.0f;
     Platform_Sound_SoundStream* stream = nullptr; // lent by Audio
-    uint8_t chunk[Audio::SoundHalfSize];
-    StreamRefill refill{Audio::SoundStreamSize};
+    uint8_t chunk[Audio::kSoundHalfSize];
+    StreamRefill refill{Audio::kSoundStreamSize};
     int readPosition = 0;
 };

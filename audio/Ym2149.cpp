@@ -23,7 +23,8 @@ struct VolumeTable {
     {
         level[0] = 0;
         for (int n = 1; n < kEnvelopeSteps; ++n)
-            level[n] = int32_t(std::lround(Ym2149::ChannelFullScale * std::pow(10.0, (n - 31) * 1.5 / 20.0)));
+            level[n] =
+                int32_t(std::lround(Ym2149::kChannelFullScale * std::pow(10.0, (n - 31) * 1.5 / 20.0)));
     }
 };
 
@@ -140,7 +141,7 @@ void Ym2149::UpdateLevel()
 
 void Ym2149::Render(int32_t* output, int count)
 {
-    const uint32_t ticksPerUnit = uint32_t(kTickClocks) * SampleRate;
+    const uint32_t ticksPerUnit = uint32_t(kTickClocks) * kSampleRate;
     for (int i = 0; i < count; ++i) {
         tickRemainder += uint32_t(clock);
         int ticks = int(tickRemainder / ticksPerUnit);

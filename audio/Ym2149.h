@@ -12,9 +12,9 @@
 // next rather than one at a time.
 class Ym2149 {
 public:
-    static constexpr int SampleRate = 44100;
+    static constexpr int kSampleRate = 44100;
     // A channel's full level; three together stay below 32768.
-    static constexpr int ChannelFullScale = 10922;
+    static constexpr int kChannelFullScale = 10922;
 
     explicit Ym2149(int masterClock = 2000000);
 
@@ -26,7 +26,7 @@ public:
     // has. Any write to register 13 restarts the envelope.
     void WriteRegister(int reg, uint8_t value);
 
-    // Count samples of the sum of the three channel levels, 0 .. 3 x ChannelFullScale.
+    // Count samples of the sum of the three channel levels, 0 .. 3 x kChannelFullScale.
     void Render(int32_t* output, int count);
 
 private:
@@ -36,7 +36,7 @@ private:
 
     int clock;
     // Master clocks owed to the next sample, in units where one tick is
-    // 8 x SampleRate.
+    // 8 x kSampleRate.
     uint32_t tickRemainder = 0;
 
     uint8_t registers[14];

@@ -133,7 +133,7 @@ void YmPlayer::Compute(int16_t* output, int count)
             return;
         }
         frameDue = false;
-        const int untilNextFrame = (Ym2149::SampleRate - frameProgress + rate - 1) / rate;
+        const int untilNextFrame = (Ym2149::kSampleRate - frameProgress + rate - 1) / rate;
         const int n = std::min({untilNextFrame, count - done, kChunk});
         chip.Render(levels, n);
         for (int i = 0; i < n; ++i) {
@@ -143,8 +143,8 @@ void YmPlayer::Compute(int16_t* output, int count)
             output[done + i] = int16_t(std::clamp<int64_t>(sample, -32768, 32767));
         }
         frameProgress += n * rate;
-        if (frameProgress >= Ym2149::SampleRate) {
-            frameProgress -= Ym2149::SampleRate;
+        if (frameProgress >= Ym2149::kSampleRate) {
+            frameProgress -= Ym2149::kSampleRate;
             frameDue = true;
         }
         done += n;

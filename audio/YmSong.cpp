@@ -70,13 +70,13 @@ bool YmSong::ParseRegisterDump(const uint8_t* data, size_t size, bool withLoopFr
         error = "YM file holds no frames";
         return false;
     }
-    if (frames > size_t(INT32_MAX) / RegistersPerFrame) {
+    if (frames > size_t(INT32_MAX) / kRegistersPerFrame) {
         error = "YM file too large";
         return false;
     }
     frameCount = int(frames);
-    chipClock = DefaultClock;
-    frameRate = DefaultFrameRate;
+    chipClock = kDefaultClock;
+    frameRate = kDefaultFrameRate;
     loopFrame = 0;
     if (withLoopFrame) {
         const uint8_t* field = data + size - 4;
@@ -107,10 +107,10 @@ bool YmSong::ParseWithHeader(const uint8_t* data, size_t size, std::string& erro
     const uint32_t loop = ReadBe32(data + 28);
     size_t offset = kHeaderSize + ReadBe16(data + 32);
     if (clock == 0)
-        clock = DefaultClock;
+        clock = kDefaultClock;
     if (rate == 0)
-        rate = DefaultFrameRate;
-    if (clock < MinClock || clock > MaxClock || rate > MaxFrameRate) {
+        rate = kDefaultFrameRate;
+    if (clock < kMinClock || clock > kMaxClock || rate > kMaxFrameRate) {
         error = "YM clock or frame rate out of range";
         return false;
     }
@@ -137,7 +137,7 @@ bool YmSong::ParseWithHeader(const uint8_t* data, size_t size, std::string& erro
         error = "YM file holds no frames";
         return false;
     }
-    if (frames > (size - offset) / RegistersPerFrame) {
+    if (frames > (size - offset) / kRegistersPerFrame) {
         error = "YM frames cut short";
         return false;
     }
@@ -145,15 +145,15 @@ bool YmSong::ParseWithHeader(const uint8_t* data, size_t size, std::string& erro
     chipClock = int(clock);
     frameRate = int(rate);
     loopFrame = loop < frames ? int(loop) : 0;
-    TakeFrames(data + offset, frameCount, RegistersPerFrame, (attributes & kInterleaved) != 0);
+    TakeFrames(data + offset, frameCount, kRegistersPerFrame, (attributes & kInterleaved) != 0);
     return true;
 }
 
 void YmSong::TakeFrames(const uint8_t* data, int count, int width, bool interleaved)
 {
-    frameData.assign(size_t(count) * RegistersPerFrame, 0);
+    frameData.assign(size_t(count) * kRegistersPerFrame, 0);
     for (int frame = 0; frame < count; ++frame) {
-        uint8_t* registers = frameData.data() + size_t(frame) * RegistersPerFrame;
+        uint8_t* registers = frameData.data() + size_t(frame) * kRegistersPerFrame;
         for (int r = 0; r < width; ++r)
             registers[r] = interleaved ? data[size_t(r) * size_t(count) + size_t(frame)]
                                        : data[size_t(frame) * size_t(width) + size_t(r)];

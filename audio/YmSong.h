@@ -32,14 +32,14 @@ class YmSong {
 public:
     enum Layout { Layout_YM2, Layout_YM3, Layout_YM3b, Layout_YM5, Layout_YM6 };
 
-    static constexpr int RegistersPerFrame = 16;
-    static constexpr int DefaultClock = 2000000;
-    static constexpr int DefaultFrameRate = 50;
+    static constexpr int kRegistersPerFrame = 16;
+    static constexpr int kDefaultClock = 2000000;
+    static constexpr int kDefaultFrameRate = 50;
     // Outside these the file is taken for corrupt: real chips run at 1 to
     // 2 MHz and players at 50 or 60 Hz, and the emulation's cost grows with both.
-    static constexpr uint32_t MinClock = 100000;
-    static constexpr uint32_t MaxClock = 10000000;
-    static constexpr uint32_t MaxFrameRate = 1000;
+    static constexpr uint32_t kMinClock = 100000;
+    static constexpr uint32_t kMaxClock = 10000000;
+    static constexpr uint32_t kMaxFrameRate = 1000;
 
     // Reads unpacked YM data. False, with the reason in error, when the
     // layout is unknown, refused or cut short.
@@ -51,7 +51,7 @@ public:
     int GetClock() const { return chipClock; }
     int GetLoopFrame() const { return loopFrame; }
     // The 16 registers of a frame in 0 .. GetFrameCount() - 1.
-    const uint8_t* GetFrame(int frame) const { return frameData.data() + size_t(frame) * RegistersPerFrame; }
+    const uint8_t* GetFrame(int frame) const { return frameData.data() + size_t(frame) * kRegistersPerFrame; }
     const std::string& GetName() const { return name; }
     const std::string& GetAuthor() const { return author; }
     const std::string& GetComment() const { return comment; }
@@ -64,8 +64,8 @@ private:
 
     Layout layout = Layout_YM3;
     int frameCount = 0;
-    int frameRate = DefaultFrameRate;
-    int chipClock = DefaultClock;
+    int frameRate = kDefaultFrameRate;
+    int chipClock = kDefaultClock;
     int loopFrame = 0;
     std::vector<uint8_t> frameData;
     std::string name;

@@ -241,7 +241,7 @@ BENCHMARK(AudioUpdate);
 
 void AudioUpdateRefill(benchmark::State& state)
 {
-    UpdateFrames(state, Audio::MusicHalfSize);
+    UpdateFrames(state, Audio::kMusicHalfSize);
 }
 BENCHMARK(AudioUpdateRefill)->Unit(benchmark::kMillisecond);
 

@@ -94,7 +94,7 @@ TEST(YmPlayer, SilentFramesGiveSilenceAndLevelsAreLoud)
 int32_t Level(int n)
 {
     return n == 0 ? 0
-                  : int32_t(std::lround(Ym2149::ChannelFullScale * std::pow(10.0, (n - 31) * 1.5 / 20.0)));
+                  : int32_t(std::lround(Ym2149::kChannelFullScale * std::pow(10.0, (n - 31) * 1.5 / 20.0)));
 }
 
 struct ShapeCase {

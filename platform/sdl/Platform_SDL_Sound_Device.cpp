@@ -26,9 +26,9 @@ bool Platform_SDL_Sound_Device::Setup()
 {
     SDL_AudioSpec wanted;
     SDL_zero(wanted);
-    wanted.freq = OutputFrequency;
+    wanted.freq = kOutputFrequency;
     wanted.format = AUDIO_S16SYS;
-    wanted.channels = OutputChannels;
+    wanted.channels = kOutputChannels;
     wanted.samples = kDeviceFrames;
     wanted.callback = Callback;
     wanted.userdata = this;
@@ -40,7 +40,7 @@ bool Platform_SDL_Sound_Device::Setup()
         DebugText("Couldn't open audio device: %s\n", SDL_GetError());
         return false;
     }
-    mix_.assign(size_t(obtained.samples) * OutputChannels, 0);
+    mix_.assign(size_t(obtained.samples) * kOutputChannels, 0);
     SDL_PauseAudioDevice(device_, 0);
     return true;
 }
@@ -80,19 +80,19 @@ void Platform_SDL_Sound_Device::Unlock()
 
 void SDLCALL Platform_SDL_Sound_Device::Callback(void* technology, Uint8* output, int length)
 {
-    const int frames = length / int(OutputChannels * sizeof(int16_t));
+    const int frames = length / int(kOutputChannels * sizeof(int16_t));
     static_cast<Platform_SDL_Sound_Device*>(technology)->Mix(reinterpret_cast<int16_t*>(output), frames);
 }
 
 // Runs on SDL's audio thread, with the device locked.
 void Platform_SDL_Sound_Device::Mix(int16_t* output, int frames)
 {
-    const int samples = std::min(frames * OutputChannels, int(mix_.size()));
+    const int samples = std::min(frames * kOutputChannels, int(mix_.size()));
     std::fill(mix_.begin(), mix_.begin() + samples, 0);
     for (Platform_SDL_Sound_SoundStream_Device* stream : streams_)
-        stream->MixInto(mix_.data(), samples / OutputChannels);
+        stream->MixInto(mix_.data(), samples / kOutputChannels);
     for (int i = 0; i < samples; ++i)
         output[i] = int16_t(std::clamp(mix_[size_t(i)], int32_t(-32768), int32_t(32767)));
-    for (int i = samples; i < frames * OutputChannels; ++i)
+    for (int i = samples; i < frames * kOutputChannels; ++i)
         output[i] = 0;
 }

@@ -17,8 +17,8 @@ class Platform_SDL_Sound_SoundStream_Device;
 // 16-bit; SDL converts further if the hardware wants something else.
 class Platform_SDL_Sound_Device : public Platform_SDL_Sound_Technology {
 public:
-    static constexpr int OutputFrequency = 44100;
-    static constexpr int OutputChannels = 2;
+    static constexpr int kOutputFrequency = 44100;
+    static constexpr int kOutputChannels = 2;
 
     Platform_SDL_Sound_Device() = default;
     ~Platform_SDL_Sound_Device() override;

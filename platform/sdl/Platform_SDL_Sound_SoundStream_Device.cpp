@@ -35,7 +35,7 @@ Platform_SDL_Sound_SoundStream_Device::Platform_SDL_Sound_SoundStream_Device(
     }
     frameBytes_ = channels * bitsPerSample / 8;
     frameCount_ = bufferSize / frameBytes_;
-    step_ = (uint64_t(frequency) << 32) / Platform_SDL_Sound_Device::OutputFrequency;
+    step_ = (uint64_t(frequency) << 32) / Platform_SDL_Sound_Device::kOutputFrequency;
     technology_->Attach(this);
 }
 

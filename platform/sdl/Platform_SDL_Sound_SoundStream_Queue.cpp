@@ -24,7 +24,7 @@ Platform_SDL_Sound_SoundStream_Queue::Platform_SDL_Sound_SoundStream_Queue(
         DebugText("Couldn't create sound buffer\n");
         return;
     }
-    maxBlocksInFlight_ = std::clamp(bufferSize / 2 / BlockSize, 1, MaxBlocksInFlight);
+    maxBlocksInFlight_ = std::clamp(bufferSize / 2 / kBlockSize, 1, kMaxBlocksInFlight);
 
     SDL_AudioSpec wanted;
     SDL_zero(wanted);
@@ -64,11 +64,11 @@ void Platform_SDL_Sound_SoundStream_Queue::Orphan()
 
 void Platform_SDL_Sound_SoundStream_Queue::SubmitBlock()
 {
-    uint8_t block[BlockSize];
-    ring_.CopyOut(readPosition_, block, BlockSize);
+    uint8_t block[kBlockSize];
+    ring_.CopyOut(readPosition_, block, kBlockSize);
     if (device_)
-        SDL_QueueAudio(device_, block, BlockSize);
-    readPosition_ = int((int64_t(readPosition_) + BlockSize) % bufferSize_);
+        SDL_QueueAudio(device_, block, kBlockSize);
+    readPosition_ = int((int64_t(readPosition_) + kBlockSize) % bufferSize_);
 }
 
 void Platform_SDL_Sound_SoundStream_Queue::Play()
@@ -97,7 +97,7 @@ void Platform_SDL_Sound_SoundStream_Queue::Update()
         Play();
         return;
     }
-    const Uint32 inFlight = (queued + BlockSize - 1) / BlockSize;
+    const Uint32 inFlight = (queued + kBlockSize - 1) / kBlockSize;
     if (inFlight < Uint32(maxBlocksInFlight_))
         SubmitBlock();
 }

@@ -19,8 +19,8 @@ class Platform_SDL_Sound_Queue;
 // since the last round (a ring of 16384 bytes keeps one block in flight).
 class Platform_SDL_Sound_SoundStream_Queue : public Platform_Sound_SoundStream {
 public:
-    static constexpr int BlockSize = 8192;
-    static constexpr int MaxBlocksInFlight = 8;
+    static constexpr int kBlockSize = 8192;
+    static constexpr int kMaxBlocksInFlight = 8;
 
     Platform_SDL_Sound_SoundStream_Queue(Platform_SDL_Sound_Queue* technology, int channels, int frequency,
                                          int bitsPerSample, int bufferSize);
