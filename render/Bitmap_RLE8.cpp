@@ -201,10 +201,7 @@ void DrawTranslucentRuns(const uint8_t* stream, int32_t size, int rowLength, con
                 }
                 return;
             }
-            uint16_t colors[longestRun];
-            uint8_t alphas[longestRun];
-            LookUpPaletteRow(colors, alphas, pair, size_t(count), palette);
-            BlendRow(target, colors, alphas, size_t(count), alpha);
+            BlendPaletteRow(target, pair, size_t(count), palette, alpha);
         });
 }
 

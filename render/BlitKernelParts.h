@@ -240,25 +240,25 @@ template <template <int> class Kernel, int... Operations>
 constexpr BlitKernelTable MakeKernelTable(std::integer_sequence<int, Operations...>,
                                           BlitKernel colorBlendFill, BlitKernel alphaMaxFill,
                                           Rgb565RowKernel expandRow, Rgb565RowKernel widenRow,
-                                          PaletteRowKernel paletteRow)
+                                          PaletteBlendRowKernel paletteBlendRow)
 {
     return {{KernelVariants<Kernel, Operations>()...},
             colorBlendFill,
             alphaMaxFill,
             expandRow,
             widenRow,
-            paletteRow};
+            paletteBlendRow};
 }
 
 template <template <int> class Kernel>
 constexpr BlitKernelTable MakeKernelTable(BlitKernel colorBlendFill, BlitKernel alphaMaxFill,
                                           Rgb565RowKernel expandRow, Rgb565RowKernel widenRow,
-                                          PaletteRowKernel paletteRow)
+                                          PaletteBlendRowKernel paletteBlendRow)
 {
     return MakeKernelTable<Kernel>(std::make_integer_sequence<int, BlitOperation_Count>(),
                                    colorBlendFill,
                                    alphaMaxFill,
                                    expandRow,
                                    widenRow,
-                                   paletteRow);
+                                   paletteBlendRow);
 }

@@ -166,22 +166,18 @@ void ScalarConvertRow(uint32_t* target, const uint16_t* source, size_t count, ui
     }
 }
 
-// The rows never overlap: told so, the compiler parts the alphas with
-// whatever vectors every machine of the target has.
-void ScalarPaletteRow(uint16_t* __restrict colors, uint8_t* __restrict alphas,
-                      const uint8_t* __restrict pairs, size_t count, const uint16_t* __restrict palette)
+void ScalarPaletteBlendRow(uint16_t* target, const uint8_t* pairs, size_t count, const uint16_t* palette,
+                           uint8_t opacity)
 {
-    for (size_t i = 0; i < count; ++i) {
-        alphas[i] = pairs[2 * i];
-    }
-    for (size_t i = 0; i < count; ++i) {
-        colors[i] = palette[pairs[2 * i + 1]];
+    for (size_t i = 0; i < count; ++i, pairs += 2) {
+        const unsigned weight = opacity == 255 ? pairs[0] : (pairs[0] * unsigned(opacity)) >> 8;
+        target[i] = Blend565(target[i], palette[pairs[1]], weight);
     }
 }
 
 constexpr BlitKernelTable scalarKernels =
     MakeKernelTable<ScalarKernel>(&ScalarColorBlendFill, &ScalarAlphaMaxFill, &ScalarConvertRow<Expand565>,
-                                  &ScalarConvertRow<WidenXrgb565>, &ScalarPaletteRow);
+                                  &ScalarConvertRow<WidenXrgb565>, &ScalarPaletteBlendRow);
 
 } // namespace
 
@@ -318,10 +314,10 @@ void BlendColorRow(uint16_t* target, size_t count, uint16_t color, uint8_t weigh
     ColorBlendFillKernel(c);
 }
 
-void LookUpPaletteRow(uint16_t* colors, uint8_t* alphas, const uint8_t* pairs, size_t count,
-                      const uint16_t* palette)
+void BlendPaletteRow(uint16_t* target, const uint8_t* pairs, size_t count, const uint16_t* palette,
+                     uint8_t opacity)
 {
-    ActiveBlitKernels().paletteRow(colors, alphas, pairs, count, palette);
+    ActiveBlitKernels().paletteBlendRow(target, pairs, count, palette, opacity);
 }
 
 void ExpandRow565(uint32_t* target, const uint16_t* source, size_t count, uint16_t modulate)

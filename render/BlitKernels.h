@@ -43,11 +43,13 @@ enum BlitOperation {
 // modulation by the colour modulate (0xFFFF: none).
 using Rgb565RowKernel = void (*)(uint32_t* target, const uint16_t* source, size_t count, uint16_t modulate);
 
-// A row of count (alpha, index) byte pairs parted into alphas and the
-// palette's colours of the indices. The palette holds 256 colours and one
-// more word after them, which the vector paths may read and do not use.
-using PaletteRowKernel = void (*)(uint16_t* colors, uint8_t* alphas, const uint8_t* pairs, size_t count,
-                                  const uint16_t* palette);
+// A row of count (alpha, index) byte pairs blended into count target
+// pixels: each the palette's colour of its index, its alpha the weight
+// (times opacity, (alpha * opacity) >> 8, when that is not 255), with the
+// blend's thresholds. The palette holds 256 colours and one more word after
+// them, which the vector paths may read and do not use.
+using PaletteBlendRowKernel = void (*)(uint16_t* target, const uint8_t* pairs, size_t count,
+                                       const uint16_t* palette, uint8_t opacity);
 constexpr int kPaletteRowEntries = 257;
 
 // One complete set of kernels. Every set draws exactly the same pixels; they
@@ -61,7 +63,7 @@ struct BlitKernelTable {
     BlitKernel alphaMaxFill;
     Rgb565RowKernel expandRow; // to 0xFFRRGGBB, each channel's low bits 0
     Rgb565RowKernel widenRow;  // to 0x00RRGGBB, each channel's top bits repeated below it
-    PaletteRowKernel paletteRow;
+    PaletteBlendRowKernel paletteBlendRow;
 };
 
 // The sets of kernels, by the instructions they use. The plain C++ one is the
@@ -100,9 +102,9 @@ void FillColorRow(uint16_t* target, size_t count, uint16_t color);
 void BlendRow(uint16_t* target, const uint16_t* colors, const uint8_t* alphas, size_t count, uint8_t opacity);
 void BlendColorRow(uint16_t* target, size_t count, uint16_t color, uint8_t weight);
 
-// The translucent entries of a palette image, through the current path.
-void LookUpPaletteRow(uint16_t* colors, uint8_t* alphas, const uint8_t* pairs, size_t count,
-                      const uint16_t* palette);
+// The translucent entries of a palette image blended in, through the current path.
+void BlendPaletteRow(uint16_t* target, const uint8_t* pairs, size_t count, const uint16_t* palette,
+                     uint8_t opacity);
 
 // The screen's conversions of a presented row, from the current path.
 void ExpandRow565(uint32_t* target, const uint16_t* source, size_t count, uint16_t modulate);

@@ -174,11 +174,6 @@ struct Avx2 {
         return _mm256_permute4x64_epi64(
             _mm256_packus_epi32(_mm256_and_si256(low, mask), _mm256_and_si256(high, mask)), 0xD8);
     }
-    QUIBB_SIMD_INLINE static void StoreNarrowed(uint8_t* p, V v)
-    {
-        const V packed = _mm256_permute4x64_epi64(_mm256_packus_epi16(v, v), 0x08);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(p), _mm256_castsi256_si128(packed));
-    }
 };
 
 } // namespace

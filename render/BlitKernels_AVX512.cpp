@@ -49,6 +49,10 @@ struct Avx512 {
     {
         return _mm512_cvtepu8_epi16(_mm256_maskz_loadu_epi8(PartMask(count), p));
     }
+    QUIBB_SIMD_INLINE static V LoadBytesPart(const uint8_t* p, int count)
+    {
+        return _mm512_maskz_loadu_epi8(count >= 64 ? ~ByteMask(0) : (ByteMask(1) << count) - 1, p);
+    }
     QUIBB_SIMD_INLINE static void StorePart(uint16_t* p, V v, int count)
     {
         _mm512_mask_storeu_epi16(p, PartMask(count), v);
@@ -142,10 +146,6 @@ struct Avx512 {
         return _mm512_mask_blend_epi16(bit7,
                                        _mm512_mask_blend_epi16(bit6, found[0], found[1]),
                                        _mm512_mask_blend_epi16(bit6, found[2], found[3]));
-    }
-    QUIBB_SIMD_INLINE static void StoreNarrowed(uint8_t* p, V v)
-    {
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), _mm512_maskz_cvtepi16_epi8(~Mask(0), v));
     }
 };
 

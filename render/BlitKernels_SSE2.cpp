@@ -107,10 +107,6 @@ struct Sse2 {
         c = _mm_insert_epi16(c, p[_mm_extract_epi16(i, 6)], 6);
         return _mm_insert_epi16(c, p[_mm_extract_epi16(i, 7)], 7);
     }
-    QUIBB_SIMD_INLINE static void StoreNarrowed(uint8_t* p, V v)
-    {
-        _mm_storel_epi64(reinterpret_cast<V*>(p), _mm_packus_epi16(v, v));
-    }
 };
 
 } // namespace

@@ -23,10 +23,10 @@
 //   LoadBytes, StoreBytes, ReverseBytes, MaxBytes (unsigned),
 //   ByteMask, allBytes, BytesAtMost, BytesAtLeast (unsigned; a bit per byte)
 //   StoreWide (N 32-bit pixels, high and low halves from two vectors)
-//   Palette, LoadPalette, LookUp (a palette's colours of N indices 0..255),
-//   StoreNarrowed (N lanes of at most 255 as N bytes)
+//   Palette, LoadPalette, LookUp (a palette's colours of N indices 0..255)
 //   maskedParts and, when true, LoadPart, LoadAlphasPart and StorePart for
-//   the first count < N lanes; without them a row's end goes through buffers.
+//   the first count < N lanes and LoadBytesPart for the first count < 2N
+//   bytes; without them a row's end goes through buffers.
 
 #include <type_traits>
 
@@ -652,37 +652,98 @@ QUIBB_SIMD_TARGET void ConvertRow(uint32_t* target, const uint16_t* source, size
     }
 }
 
-// N (alpha, index) pairs are N 16-bit lanes, alpha in the low byte.
+// N (alpha, index) pairs read as the source of a block: as N 16-bit lanes
+// each pair has its alpha in the low byte and its index in the high one.
 template <class Isa>
-QUIBB_SIMD_INLINE void PartPairs(uint16_t* colors, uint8_t* alphas, const uint8_t* pairs,
-                                 const typename Isa::Palette& table)
-{
-    const Vector<Isa> entries = Isa::LoadBytes(pairs);
-    Isa::StoreNarrowed(alphas, Isa::And(entries, Isa::Set(0x00FF)));
-    Isa::Store(colors, Isa::LookUp(table, Isa::template ShiftRight<8>(entries)));
-}
+struct PairBlock {
+    uint16_t* target;
+    Vector<Isa> pairs;
+    const typename Isa::Palette* table;
 
-// A row of at least N pairs that is not a whole number of vectors ends with
-// its last N, parted again where they overlap the vector before.
+    QUIBB_SIMD_INLINE Vector<Isa> Colors() const
+    {
+        return Isa::LookUp(*table, Isa::template ShiftRight<8>(pairs));
+    }
+    QUIBB_SIMD_INLINE Vector<Isa> Alphas() const { return Isa::And(pairs, Isa::Set(0x00FF)); }
+    QUIBB_SIMD_INLINE Vector<Isa> Target() const { return Isa::Load(target); }
+    QUIBB_SIMD_INLINE void Write(Vector<Isa> v) const { Isa::Store(target, v); }
+};
+
+// The first count < N pairs, the other lanes neither read nor written.
 template <class Isa>
-QUIBB_SIMD_TARGET void PaletteRow(uint16_t* colors, uint8_t* alphas, const uint8_t* pairs, size_t count,
-                                  const uint16_t* palette)
+struct PartPairBlock {
+    uint16_t* target;
+    Vector<Isa> pairs;
+    const typename Isa::Palette* table;
+    int count;
+
+    QUIBB_SIMD_INLINE Vector<Isa> Colors() const
+    {
+        return Isa::LookUp(*table, Isa::template ShiftRight<8>(pairs));
+    }
+    QUIBB_SIMD_INLINE Vector<Isa> Alphas() const { return Isa::And(pairs, Isa::Set(0x00FF)); }
+    QUIBB_SIMD_INLINE Vector<Isa> Target() const { return Isa::LoadPart(target, count); }
+    QUIBB_SIMD_INLINE void Write(Vector<Isa> v) const { Isa::StorePart(target, v, count); }
+};
+
+// The pairs looked up and blended in one pass, a vector at a time, by the
+// rules of the alpha blend. Without masked parts a row of at least N pairs
+// that is not a whole number of vectors ends with its last N, blended first
+// from the target as it was and written last (a blend, unlike a lookup,
+// must not meet a pixel twice); a shorter row goes through buffers whose
+// pairs past it have alpha 0.
+template <class Isa, class Weight>
+QUIBB_SIMD_TARGET void BlendPairs(uint16_t* target, const uint8_t* pairs, size_t count, const uint16_t* palette,
+                                  uint8_t opacity)
 {
     constexpr size_t N = Isa::N;
-    if (count < N) {
-        for (size_t i = 0; i < count; ++i, pairs += 2) {
-            alphas[i] = pairs[0];
-            colors[i] = palette[pairs[1]];
-        }
-        return;
-    }
+    const KernelConstants<Isa> k(0xFFFF, opacity);
     const typename Isa::Palette table = Isa::LoadPalette(palette);
-    for (size_t at = 0; at + N <= count; at += N) {
-        PartPairs<Isa>(colors + at, alphas + at, pairs + 2 * at, table);
+    if constexpr (!Isa::maskedParts) {
+        if (count < N) {
+            alignas(64) uint8_t pairBuffer[2 * N] = {};
+            alignas(64) uint16_t targets[N] = {};
+            std::memcpy(pairBuffer, pairs, 2 * count);
+            std::memcpy(targets, target, count * sizeof(uint16_t));
+            DrawBlock<Isa, PlainSource, Weight>(PairBlock<Isa>{targets, Isa::LoadBytes(pairBuffer), &table}, k);
+            std::memcpy(target, targets, count * sizeof(uint16_t));
+            return;
+        }
     }
-    if (count % N != 0) {
+    const bool tailFirst = !Isa::maskedParts && count % N != 0;
+    Vector<Isa> tail = Isa::Set(0);
+    bool tailWritten = false;
+    if (tailFirst) {
         const size_t at = count - N;
-        PartPairs<Isa>(colors + at, alphas + at, pairs + 2 * at, table);
+        DrawBlock<Isa, PlainSource, Weight>(
+            KeptBlock<Isa, PairBlock<Isa>>{
+                {target + at, Isa::LoadBytes(pairs + 2 * at), &table}, &tail, &tailWritten},
+            k);
+    }
+    size_t at = 0;
+    for (; at + N <= count; at += N) {
+        DrawBlock<Isa, PlainSource, Weight>(PairBlock<Isa>{target + at, Isa::LoadBytes(pairs + 2 * at), &table},
+                                            k);
+    }
+    if constexpr (Isa::maskedParts) {
+        if (at < count) {
+            const int left = int(count - at);
+            DrawBlock<Isa, PlainSource, Weight>(
+                PartPairBlock<Isa>{target + at, Isa::LoadBytesPart(pairs + 2 * at, 2 * left), &table, left}, k);
+        }
+    } else if (tailWritten) {
+        Isa::Store(target + (count - N), tail);
+    }
+}
+
+template <class Isa>
+QUIBB_SIMD_TARGET void PaletteBlendRow(uint16_t* target, const uint8_t* pairs, size_t count,
+                                       const uint16_t* palette, uint8_t opacity)
+{
+    if (opacity == 255) {
+        BlendPairs<Isa, SourceAlphaWeight>(target, pairs, count, palette, opacity);
+    } else {
+        BlendPairs<Isa, SourceAlphaOpacityWeight>(target, pairs, count, palette, opacity);
     }
 }
 
@@ -693,7 +754,7 @@ struct SimdKernels {
 
     static constexpr BlitKernelTable table =
         MakeKernelTable<Kernel>(&ColorBlendFill<Isa>, &AlphaMaxFill<Isa>, &ConvertRow<Isa, ExpandHalves>,
-                                &ConvertRow<Isa, WidenHalves>, &PaletteRow<Isa>);
+                                &ConvertRow<Isa, WidenHalves>, &PaletteBlendRow<Isa>);
 };
 
 } // namespace

@@ -368,9 +368,9 @@ TEST(BlitKernelPaths, ScreenConversionsOfEveryColour)
     }
 }
 
-// Every index through every lane, with the alphas beside them, at every
-// length a vector row ends in; nothing is written past the row.
-TEST(BlitKernelPaths, PaletteRowsOfEveryIndex)
+// Every index and every alpha through every lane, under no opacity and a
+// few, at every length a vector row ends in; nothing is written past the row.
+TEST(BlitKernelPaths, PaletteBlendRowsOfEveryIndexAndAlpha)
 {
     std::vector<uint16_t> palette = ColorSpread();
     palette.push_back(0xDEAD); // the word the lookups may read past the colours
@@ -378,46 +378,41 @@ TEST(BlitKernelPaths, PaletteRowsOfEveryIndex)
     std::vector<uint8_t> pairs;
     for (int round = 0; round < 3; ++round) {
         for (int i = 0; i < 256; ++i) {
-            pairs.push_back(uint8_t(i * 7 + round));
+            pairs.push_back(uint8_t(round == 0 ? i : i * 7 + round));
             pairs.push_back(uint8_t(round == 1 ? 255 - i : (i * 37 + round) & 255));
         }
+    }
+    std::vector<uint16_t> targets = ColorSpread();
+    targets.resize(pairs.size() / 2 + 8);
+    for (size_t i = 256; i < targets.size(); ++i) {
+        targets[i] = uint16_t(i * 40503u);
     }
     const size_t all = pairs.size() / 2;
     for (BlitPath path : AllBlitPaths()) {
         const BlitKernelTable& kernels = *GetBlitKernelTable(path);
-        for (size_t count : {all,
-                             size_t(0),
-                             size_t(1),
-                             size_t(7),
-                             size_t(8),
-                             size_t(15),
-                             size_t(16),
-                             size_t(17),
-                             size_t(31),
-                             size_t(32),
-                             size_t(33),
-                             size_t(63),
-                             size_t(64),
-                             size_t(65),
-                             size_t(97)}) {
-            std::vector<uint16_t> colors(count + 8, 0x1234);
-            std::vector<uint8_t> alphas(count + 8, 0x56);
-            std::vector<uint16_t> expectedColors = colors;
-            std::vector<uint8_t> expectedAlphas = alphas;
-            kernels.paletteRow(colors.data(), alphas.data(), pairs.data(), count, palette.data());
-            Scalar().paletteRow(
-                expectedColors.data(), expectedAlphas.data(), pairs.data(), count, palette.data());
-            ASSERT_EQ(colors, expectedColors) << GetBlitPathName(path) << " count " << count;
-            ASSERT_EQ(alphas, expectedAlphas) << GetBlitPathName(path) << " count " << count;
+        for (uint8_t opacity : {255, 254, 160, 3}) {
+            for (size_t count : {all, size_t(0), size_t(1), size_t(7), size_t(8), size_t(15), size_t(16),
+                                 size_t(17), size_t(31), size_t(32), size_t(33), size_t(63), size_t(64),
+                                 size_t(65), size_t(97), size_t(127)}) {
+                std::vector<uint16_t> out = targets;
+                std::vector<uint16_t> expected = targets;
+                kernels.paletteBlendRow(out.data(), pairs.data(), count, palette.data(), opacity);
+                Scalar().paletteBlendRow(expected.data(), pairs.data(), count, palette.data(), opacity);
+                ASSERT_EQ(out, expected) << GetBlitPathName(path) << " opacity " << int(opacity) << " count "
+                                         << count;
+            }
         }
     }
     // The plain one against the rule itself.
-    std::vector<uint16_t> colors(all);
-    std::vector<uint8_t> alphas(all);
-    Scalar().paletteRow(colors.data(), alphas.data(), pairs.data(), all, palette.data());
-    for (size_t i = 0; i < all; ++i) {
-        ASSERT_EQ(alphas[i], pairs[2 * i]) << i;
-        ASSERT_EQ(colors[i], palette[pairs[2 * i + 1]]) << i;
+    for (uint8_t opacity : {255, 160}) {
+        std::vector<uint16_t> out = targets;
+        Scalar().paletteBlendRow(out.data(), pairs.data(), all, palette.data(), opacity);
+        for (size_t i = 0; i < all; ++i) {
+            const unsigned alpha = pairs[2 * i];
+            const unsigned weight = opacity == 255 ? alpha : alpha * opacity >> 8;
+            ASSERT_EQ(out[i], Blend565(targets[i], palette[pairs[2 * i + 1]], weight)) << i;
+        }
+        ASSERT_EQ(out[all], targets[all]);
     }
 }
 
