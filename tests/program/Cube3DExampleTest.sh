@@ -8,6 +8,9 @@ for tool in Xvfb xdotool; do
     command -v "$tool" >/dev/null || { echo "skipped: $tool is not installed"; exit 77; }
 done
 
+here=$(cd "$(dirname "$0")" && pwd)
+. "$here/../support/game_window.sh"
+
 workdir=$(mktemp -d)
 cleanup() {
     [ -n "$pid" ] && kill -KILL "$pid" 2>/dev/null
@@ -20,19 +23,7 @@ fail() { echo "FAILED: $*"; cat "$workdir/out.txt" 2>/dev/null; exit 1; }
 "$program" --frames 0 >"$workdir/out.txt" 2>&1
 [ $? -eq 2 ] || fail "--frames 0 was not refused as wrong usage"
 
-# Starts Xvfb with the extra options given; DISPLAY names it.
-start_xvfb() {
-    [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null && wait "$xvfb" 2>/dev/null
-    : >"$workdir/display"
-    Xvfb -displayfd 1 -screen 0 1280x1024x24 -nolisten tcp -noreset "$@" >"$workdir/display" 2>/dev/null &
-    xvfb=$!
-    for _ in $(seq 50); do [ -s "$workdir/display" ] && break; sleep 0.1; done
-    [ -s "$workdir/display" ] || { echo "skipped: Xvfb did not start"; exit 77; }
-    DISPLAY=:$(cat "$workdir/display")
-    export DISPLAY
-}
-
-start_xvfb
+start_xvfb >/dev/null || { echo "skipped: Xvfb did not start"; exit 77; }
 "$program" --frames 180 >"$workdir/out.txt" 2>&1 &
 pid=$!
 window=$(timeout 10 xdotool search --sync --onlyvisible --name '^Quibb 3-D example$' | head -n 1)
@@ -44,7 +35,7 @@ code=$?
 pid=
 [ "$code" -eq 0 ] || fail "exit code $code after its frames"
 
-start_xvfb -extension GLX
+start_xvfb -extension GLX >/dev/null || { echo "skipped: Xvfb did not start"; exit 77; }
 "$program" --frames 10 >"$workdir/out.txt" 2>&1
 code=$?
 [ "$code" -eq 1 ] || fail "exit code $code without OpenGL"

@@ -7,6 +7,9 @@ for tool in Xvfb xdotool; do
     command -v "$tool" >/dev/null || { echo "skipped: $tool is not installed"; exit 77; }
 done
 
+here=$(cd "$(dirname "$0")" && pwd)
+. "$here/../support/game_window.sh"
+
 workdir=$(mktemp -d)
 cleanup() {
     [ -n "$pid" ] && kill -KILL "$pid" 2>/dev/null
@@ -23,13 +26,7 @@ for technology in renderer software surface; do
     software) options="-window -forceddraw" ;;
     surface) options="-window -forcegdi" ;;
     esac
-    rm -f "$workdir/display"
-    Xvfb -displayfd 1 -screen 0 1280x1024x24 -nolisten tcp -noreset >"$workdir/display" 2>/dev/null &
-    xvfb=$!
-    for _ in $(seq 50); do [ -s "$workdir/display" ] && break; sleep 0.1; done
-    [ -s "$workdir/display" ] || { echo "skipped: Xvfb did not start"; exit 77; }
-    DISPLAY=:$(cat "$workdir/display")
-    export DISPLAY
+    start_xvfb >/dev/null || { echo "skipped: Xvfb did not start"; exit 77; }
 
     # shellcheck disable=SC2086
     (cd "$workdir" && exec "$program" $options >out.txt 2>&1) &

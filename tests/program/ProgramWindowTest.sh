@@ -7,6 +7,9 @@ for tool in Xvfb openbox xdotool wmctrl; do
     command -v "$tool" >/dev/null || { echo "skipped: $tool is not installed"; exit 77; }
 done
 
+here=$(cd "$(dirname "$0")" && pwd)
+. "$here/../support/game_window.sh"
+
 workdir=$(mktemp -d)
 cleanup() {
     [ -n "$pid" ] && kill -KILL "$pid" 2>/dev/null
@@ -16,15 +19,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-Xvfb -displayfd 1 -screen 0 1280x1024x24 -nolisten tcp -noreset >"$workdir/display" 2>/dev/null &
-xvfb=$!
-for _ in $(seq 50); do [ -s "$workdir/display" ] && break; sleep 0.1; done
-[ -s "$workdir/display" ] || { echo "skipped: Xvfb did not start"; exit 77; }
-DISPLAY=:$(cat "$workdir/display")
-export DISPLAY
-openbox >/dev/null 2>&1 &
-wm=$!
-sleep 1
+start_display >/dev/null || { echo "skipped: Xvfb did not start"; exit 77; }
 
 fail() { echo "FAILED: $*"; cat "$workdir/out.txt"; exit 1; }
 client_size() { xdotool getwindowgeometry "$window" | sed -n 's/.*Geometry: //p'; }

@@ -1,11 +1,13 @@
 # Shell helpers for driving Wooplume in a real window under a private Xvfb
 # with openbox, as a player does: xdotool for keys and the mouse, ImageMagick's
-# import to read what the window shows. Sourced by the end-to-end test and by
+# import to read what the window shows. Sourced by the program tests and by
 # tools/record_date.sh. The window is 626 x 596, so window pixels are the
 # game's own pixels.
 #
-# start_display: starts Xvfb and openbox; sets DISPLAY; answers false
-#   (with a line on standard output) when Xvfb cannot start.
+# start_xvfb [OPTIONS...]: starts a private Xvfb with the Xvfb options
+#   given, ending the one started before; sets DISPLAY and $xvfb; answers
+#   false (with a line on standard output) when Xvfb cannot start.
+# start_display: start_xvfb, then openbox.
 # start_game DIR ARGS...: runs the game from DIR with -window and ARGS; its
 #   output goes to DIR/out.txt, its process id to $game, its window to $window.
 # wait_for CONDITION SECONDS: polls the shell function CONDITION.
@@ -13,18 +15,27 @@
 # play_screen, date_bubble, player_bubble, no_bubble, purple_cover.
 # stop_all: ends what was started (the exit trap calls it).
 
-start_display() {
+start_xvfb() {
+    if [ -n "$xvfb" ]; then
+        kill "$xvfb" 2>/dev/null
+        wait "$xvfb" 2>/dev/null
+    fi
     display_file=$(mktemp)
-    Xvfb -displayfd 1 -screen 0 1280x1024x24 -nolisten tcp -noreset >"$display_file" 2>/dev/null &
+    Xvfb -displayfd 1 -screen 0 1280x1024x24 -nolisten tcp -noreset "$@" >"$display_file" 2>/dev/null &
     xvfb=$!
     for _ in $(seq 50); do [ -s "$display_file" ] && break; sleep 0.1; done
     if [ ! -s "$display_file" ]; then
+        rm -f "$display_file"
         echo "Xvfb did not start"
         return 1
     fi
     DISPLAY=:$(cat "$display_file")
     export DISPLAY
     rm -f "$display_file"
+}
+
+start_display() {
+    start_xvfb || return 1
     openbox >/dev/null 2>&1 &
     wm=$!
     sleep 1
