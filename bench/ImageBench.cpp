@@ -18,6 +18,7 @@
 #include "render/ImageFormat_GIF.h"
 #include "render/ImageFormat_PNG.h"
 #include "render/Rgb565.h"
+#include "tests/support/GiflibWriter.h"
 
 #include <benchmark/benchmark.h>
 #include <gif_lib.h>
@@ -93,15 +94,7 @@ std::string EncodePng(const BenchPicture& picture)
 std::string EncodeGif(const BenchPicture& picture)
 {
     std::string out;
-    int error = 0;
-    GifFileType* gif = EGifOpen(
-        &out,
-        [](GifFileType* g, const GifByteType* data, int length) {
-            static_cast<std::string*>(g->UserData)
-                ->append(reinterpret_cast<const char*>(data), size_t(length));
-            return length;
-        },
-        &error);
+    GifFileType* gif = OpenGiflibWriter(out);
     ColorMapObject* colors = GifMakeMapObject(256, nullptr);
     for (int i = 0; i < 256; ++i) {
         const uint16_t c = i < 200 ? picture.palette[size_t(i)] : 0;
@@ -124,6 +117,7 @@ std::string EncodeGif(const BenchPicture& picture)
             EGifPutLine(gif, row.data(), kWidth);
         }
     }
+    int error = 0;
     EGifCloseFile(gif, &error);
     GifFreeMapObject(colors);
     return out;

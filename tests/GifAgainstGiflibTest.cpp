@@ -16,6 +16,7 @@
 #include "render/ImageDecoders.h"
 #include "render/ImageFormat.h"
 #include "tests/support/GifBytes.h"
+#include "tests/support/GiflibWriter.h"
 #include "tests/support/MemoryAsset.h"
 
 namespace {
@@ -56,15 +57,7 @@ std::vector<uint8_t> Picture(int width, int height, int colours, int longestRun,
 std::string GiflibEncode(int width, int height, const std::vector<uint8_t>& indices)
 {
     std::string out;
-    int error = 0;
-    GifFileType* gif = EGifOpen(
-        &out,
-        [](GifFileType* g, const GifByteType* data, int length) {
-            static_cast<std::string*>(g->UserData)
-                ->append(reinterpret_cast<const char*>(data), size_t(length));
-            return length;
-        },
-        &error);
+    GifFileType* gif = OpenGiflibWriter(out);
     ColorMapObject* colours = GifMakeMapObject(256, nullptr);
     for (int i = 0; i < 256; ++i) {
         const uint32_t c = Colour(i);
@@ -76,6 +69,7 @@ std::string GiflibEncode(int width, int height, const std::vector<uint8_t>& indi
     for (int y = 0; y < height; ++y) {
         EGifPutLine(gif, row.data() + size_t(y) * size_t(width), width);
     }
+    int error = 0;
     EGifCloseFile(gif, &error);
     GifFreeMapObject(colours);
     return out;
