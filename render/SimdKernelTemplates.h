@@ -693,8 +693,8 @@ struct PartPairBlock {
 // must not meet a pixel twice); a shorter row goes through buffers whose
 // pairs past it have alpha 0.
 template <class Isa, class Weight>
-QUIBB_SIMD_TARGET void BlendPairs(uint16_t* target, const uint8_t* pairs, size_t count, const uint16_t* palette,
-                                  uint8_t opacity)
+QUIBB_SIMD_TARGET void BlendPairs(uint16_t* target, const uint8_t* pairs, size_t count,
+                                  const uint16_t* palette, uint8_t opacity)
 {
     constexpr size_t N = Isa::N;
     const KernelConstants<Isa> k(0xFFFF, opacity);
@@ -705,7 +705,8 @@ QUIBB_SIMD_TARGET void BlendPairs(uint16_t* target, const uint8_t* pairs, size_t
             alignas(64) uint16_t targets[N] = {};
             std::memcpy(pairBuffer, pairs, 2 * count);
             std::memcpy(targets, target, count * sizeof(uint16_t));
-            DrawBlock<Isa, PlainSource, Weight>(PairBlock<Isa>{targets, Isa::LoadBytes(pairBuffer), &table}, k);
+            DrawBlock<Isa, PlainSource, Weight>(PairBlock<Isa>{targets, Isa::LoadBytes(pairBuffer), &table},
+                                                k);
             std::memcpy(target, targets, count * sizeof(uint16_t));
             return;
         }
@@ -722,14 +723,15 @@ QUIBB_SIMD_TARGET void BlendPairs(uint16_t* target, const uint8_t* pairs, size_t
     }
     size_t at = 0;
     for (; at + N <= count; at += N) {
-        DrawBlock<Isa, PlainSource, Weight>(PairBlock<Isa>{target + at, Isa::LoadBytes(pairs + 2 * at), &table},
-                                            k);
+        DrawBlock<Isa, PlainSource, Weight>(
+            PairBlock<Isa>{target + at, Isa::LoadBytes(pairs + 2 * at), &table}, k);
     }
     if constexpr (Isa::maskedParts) {
         if (at < count) {
             const int left = int(count - at);
             DrawBlock<Isa, PlainSource, Weight>(
-                PartPairBlock<Isa>{target + at, Isa::LoadBytesPart(pairs + 2 * at, 2 * left), &table, left}, k);
+                PartPairBlock<Isa>{target + at, Isa::LoadBytesPart(pairs + 2 * at, 2 * left), &table, left},
+                k);
         }
     } else if (tailWritten) {
         Isa::Store(target + (count - N), tail);

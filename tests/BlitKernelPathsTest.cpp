@@ -388,18 +388,17 @@ TEST(BlitKernelPaths, PaletteBlendRowsOfEveryIndexAndAlpha)
         targets[i] = uint16_t(i * 40503u);
     }
     const size_t all = pairs.size() / 2;
+    const size_t lengths[] = {0, 1, 7, 8, 15, 16, 17, 31, 32, 33, 63, 64, 65, 97, 127, all};
     for (BlitPath path : AllBlitPaths()) {
         const BlitKernelTable& kernels = *GetBlitKernelTable(path);
         for (uint8_t opacity : {255, 254, 160, 3}) {
-            for (size_t count : {all, size_t(0), size_t(1), size_t(7), size_t(8), size_t(15), size_t(16),
-                                 size_t(17), size_t(31), size_t(32), size_t(33), size_t(63), size_t(64),
-                                 size_t(65), size_t(97), size_t(127)}) {
+            for (size_t count : lengths) {
                 std::vector<uint16_t> out = targets;
                 std::vector<uint16_t> expected = targets;
                 kernels.paletteBlendRow(out.data(), pairs.data(), count, palette.data(), opacity);
                 Scalar().paletteBlendRow(expected.data(), pairs.data(), count, palette.data(), opacity);
-                ASSERT_EQ(out, expected) << GetBlitPathName(path) << " opacity " << int(opacity) << " count "
-                                         << count;
+                ASSERT_EQ(out, expected)
+                    << GetBlitPathName(path) << " opacity " << int(opacity) << " count " << count;
             }
         }
     }
