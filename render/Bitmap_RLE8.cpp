@@ -155,11 +155,7 @@ void DrawOpaqueRuns(const uint8_t* stream, int32_t size, int rowLength, const Ru
             uint16_t* const target = row + first;
             const int64_t count = last - first;
             if (literal && Opaque) {
-                for (int64_t i = 0; i < count; ++i) {
-                    if (!(TransparentIndex && index[i] == 255)) {
-                        target[i] = palette[index[i]];
-                    }
-                }
+                CopyPaletteRow(target, index, size_t(count), palette, TransparentIndex ? 255 : 256);
             } else if (literal) {
                 // With the opacity as the weight of every pixel that shows.
                 uint16_t colors[longestRun];

@@ -240,6 +240,7 @@ template <template <int> class Kernel, int... Operations>
 constexpr BlitKernelTable MakeKernelTable(std::integer_sequence<int, Operations...>,
                                           BlitKernel colorBlendFill, BlitKernel alphaMaxFill,
                                           Rgb565RowKernel expandRow, Rgb565RowKernel widenRow,
+                                          PaletteCopyRowKernel paletteCopyRow,
                                           PaletteBlendRowKernel paletteBlendRow)
 {
     return {{KernelVariants<Kernel, Operations>()...},
@@ -247,12 +248,14 @@ constexpr BlitKernelTable MakeKernelTable(std::integer_sequence<int, Operations.
             alphaMaxFill,
             expandRow,
             widenRow,
+            paletteCopyRow,
             paletteBlendRow};
 }
 
 template <template <int> class Kernel>
 constexpr BlitKernelTable MakeKernelTable(BlitKernel colorBlendFill, BlitKernel alphaMaxFill,
                                           Rgb565RowKernel expandRow, Rgb565RowKernel widenRow,
+                                          PaletteCopyRowKernel paletteCopyRow,
                                           PaletteBlendRowKernel paletteBlendRow)
 {
     return MakeKernelTable<Kernel>(std::make_integer_sequence<int, BlitOperation_Count>(),
@@ -260,5 +263,6 @@ constexpr BlitKernelTable MakeKernelTable(BlitKernel colorBlendFill, BlitKernel 
                                    alphaMaxFill,
                                    expandRow,
                                    widenRow,
+                                   paletteCopyRow,
                                    paletteBlendRow);
 }

@@ -166,6 +166,16 @@ void ScalarConvertRow(uint32_t* target, const uint16_t* source, size_t count, ui
     }
 }
 
+void ScalarPaletteCopyRow(uint16_t* target, const uint8_t* indices, size_t count, const uint16_t* palette,
+                          unsigned hole)
+{
+    for (size_t i = 0; i < count; ++i) {
+        if (indices[i] != hole) {
+            target[i] = palette[indices[i]];
+        }
+    }
+}
+
 void ScalarPaletteBlendRow(uint16_t* target, const uint8_t* pairs, size_t count, const uint16_t* palette,
                            uint8_t opacity)
 {
@@ -175,9 +185,9 @@ void ScalarPaletteBlendRow(uint16_t* target, const uint8_t* pairs, size_t count,
     }
 }
 
-constexpr BlitKernelTable scalarKernels =
-    MakeKernelTable<ScalarKernel>(&ScalarColorBlendFill, &ScalarAlphaMaxFill, &ScalarConvertRow<Expand565>,
-                                  &ScalarConvertRow<WidenXrgb565>, &ScalarPaletteBlendRow);
+constexpr BlitKernelTable scalarKernels = MakeKernelTable<ScalarKernel>(
+    &ScalarColorBlendFill, &ScalarAlphaMaxFill, &ScalarConvertRow<Expand565>, &ScalarConvertRow<WidenXrgb565>,
+    &ScalarPaletteCopyRow, &ScalarPaletteBlendRow);
 
 } // namespace
 
@@ -312,6 +322,12 @@ void BlendColorRow(uint16_t* target, size_t count, uint16_t color, uint8_t weigh
     c.targetPitch = c.width = int(count);
     c.height = 1;
     ColorBlendFillKernel(c);
+}
+
+void CopyPaletteRow(uint16_t* target, const uint8_t* indices, size_t count, const uint16_t* palette,
+                    unsigned hole)
+{
+    ActiveBlitKernels().paletteCopyRow(target, indices, count, palette, hole);
 }
 
 void BlendPaletteRow(uint16_t* target, const uint8_t* pairs, size_t count, const uint16_t* palette,

@@ -43,6 +43,12 @@ enum BlitOperation {
 // modulation by the colour modulate (0xFFFF: none).
 using Rgb565RowKernel = void (*)(uint32_t* target, const uint16_t* source, size_t count, uint16_t modulate);
 
+// A row of count palette indices written as the palette's colours; an
+// index equal to hole (255 where the index means no pixel, else 256, which
+// no byte is) leaves its target pixel.
+using PaletteCopyRowKernel = void (*)(uint16_t* target, const uint8_t* indices, size_t count,
+                                      const uint16_t* palette, unsigned hole);
+
 // A row of count (alpha, index) byte pairs blended into count target
 // pixels: each the palette's colour of its index, its alpha the weight
 // (times opacity, (alpha * opacity) >> 8, when that is not 255), with the
@@ -63,6 +69,7 @@ struct BlitKernelTable {
     BlitKernel alphaMaxFill;
     Rgb565RowKernel expandRow; // to 0xFFRRGGBB, each channel's low bits 0
     Rgb565RowKernel widenRow;  // to 0x00RRGGBB, each channel's top bits repeated below it
+    PaletteCopyRowKernel paletteCopyRow;
     PaletteBlendRowKernel paletteBlendRow;
 };
 
@@ -102,7 +109,9 @@ void FillColorRow(uint16_t* target, size_t count, uint16_t color);
 void BlendRow(uint16_t* target, const uint16_t* colors, const uint8_t* alphas, size_t count, uint8_t opacity);
 void BlendColorRow(uint16_t* target, size_t count, uint16_t color, uint8_t weight);
 
-// The translucent entries of a palette image blended in, through the current path.
+// The opaque and the translucent entries of a palette image, through the current path.
+void CopyPaletteRow(uint16_t* target, const uint8_t* indices, size_t count, const uint16_t* palette,
+                    unsigned hole);
 void BlendPaletteRow(uint16_t* target, const uint8_t* pairs, size_t count, const uint16_t* palette,
                      uint8_t opacity);
 

@@ -87,6 +87,7 @@ struct Avx2 {
 
     // Weights are at most 255, so the signed comparison serves.
     QUIBB_SIMD_INLINE static Mask AtMost2(V w) { return _mm256_cmpgt_epi16(Set(3), w); }
+    QUIBB_SIMD_INLINE static Mask Equal(V a, V b) { return _mm256_cmpeq_epi16(a, b); }
     QUIBB_SIMD_INLINE static Mask AtLeast253(V w) { return _mm256_cmpgt_epi16(w, Set(252)); }
     QUIBB_SIMD_INLINE static bool All(Mask m) { return _mm256_movemask_epi8(m) == -1; }
     QUIBB_SIMD_INLINE static bool None(Mask m) { return _mm256_testz_si256(m, m); }

@@ -76,6 +76,7 @@ struct Avx512 {
     }
 
     QUIBB_SIMD_INLINE static Mask AtMost2(V w) { return _mm512_cmple_epu16_mask(w, Set(2)); }
+    QUIBB_SIMD_INLINE static Mask Equal(V a, V b) { return _mm512_cmpeq_epi16_mask(a, b); }
     QUIBB_SIMD_INLINE static Mask AtLeast253(V w) { return _mm512_cmpge_epu16_mask(w, Set(253)); }
     QUIBB_SIMD_INLINE static bool All(Mask m) { return m == ~Mask(0); }
     QUIBB_SIMD_INLINE static bool None(Mask m) { return m == 0; }

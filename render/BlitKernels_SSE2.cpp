@@ -56,6 +56,7 @@ struct Sse2 {
 
     // Weights are at most 255, so the signed comparison serves.
     QUIBB_SIMD_INLINE static Mask AtMost2(V w) { return _mm_cmplt_epi16(w, Set(3)); }
+    QUIBB_SIMD_INLINE static Mask Equal(V a, V b) { return _mm_cmpeq_epi16(a, b); }
     QUIBB_SIMD_INLINE static Mask AtLeast253(V w) { return _mm_cmpgt_epi16(w, Set(252)); }
     QUIBB_SIMD_INLINE static bool All(Mask m) { return _mm_movemask_epi8(m) == 0xFFFF; }
     QUIBB_SIMD_INLINE static bool None(Mask m) { return _mm_movemask_epi8(m) == 0; }

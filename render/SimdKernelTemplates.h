@@ -19,7 +19,7 @@
 //   Mask                   a per-lane truth
 //   Set, Load, Store, LoadAlphas (N bytes into N lanes), Reverse (lane order)
 //   Add, Sub, MulLo, MulHi (unsigned), And, Or, ShiftLeft<k>, ShiftRight<k>
-//   AtMost2, AtLeast253, All, None, Either, Select(mask, where set, where clear)
+//   AtMost2, AtLeast253, Equal, All, None, Either, Select(mask, where set, where clear)
 //   LoadBytes, StoreBytes, ReverseBytes, MaxBytes (unsigned),
 //   ByteMask, allBytes, BytesAtMost, BytesAtLeast (unsigned; a bit per byte)
 //   StoreWide (N 32-bit pixels, high and low halves from two vectors)
@@ -749,6 +749,54 @@ QUIBB_SIMD_TARGET void PaletteBlendRow(uint16_t* target, const uint8_t* pairs, s
     }
 }
 
+// The palette's colours of count indices written over the target; an
+// index equal to hole (255 for a transparent index, else 256, which no
+// byte is) leaves its pixel. A pixel comes out the same however often it
+// is written, so a row's end may overlap the vector before it.
+template <class Isa>
+QUIBB_SIMD_INLINE void CopyIndices(uint16_t* target, Vector<Isa> indices, const typename Isa::Palette& table,
+                                   Vector<Isa> holes)
+{
+    const Vector<Isa> colors = Isa::LookUp(table, indices);
+    const typename Isa::Mask kept = Isa::Equal(indices, holes);
+    Isa::Store(target, Isa::None(kept) ? colors : Isa::Select(kept, Isa::Load(target), colors));
+}
+
+template <class Isa>
+QUIBB_SIMD_TARGET void PaletteCopyRow(uint16_t* target, const uint8_t* indices, size_t count,
+                                      const uint16_t* palette, unsigned hole)
+{
+    constexpr size_t N = Isa::N;
+    if constexpr (!Isa::maskedParts) {
+        if (count < N) {
+            for (size_t i = 0; i < count; ++i) {
+                if (indices[i] != hole) {
+                    target[i] = palette[indices[i]];
+                }
+            }
+            return;
+        }
+    }
+    const typename Isa::Palette table = Isa::LoadPalette(palette);
+    const Vector<Isa> holes = Isa::Set(uint16_t(hole));
+    size_t at = 0;
+    for (; at + N <= count; at += N) {
+        CopyIndices<Isa>(target + at, Isa::LoadAlphas(indices + at), table, holes);
+    }
+    if (at < count) {
+        if constexpr (Isa::maskedParts) {
+            const int left = int(count - at);
+            const Vector<Isa> part = Isa::LoadAlphasPart(indices + at, left);
+            const typename Isa::Mask kept = Isa::Equal(part, holes);
+            Isa::StorePart(target + at,
+                           Isa::Select(kept, Isa::LoadPart(target + at, left), Isa::LookUp(table, part)),
+                           left);
+        } else {
+            CopyIndices<Isa>(target + (count - N), Isa::LoadAlphas(indices + (count - N)), table, holes);
+        }
+    }
+}
+
 template <class Isa>
 struct SimdKernels {
     template <int Operation>
@@ -756,7 +804,7 @@ struct SimdKernels {
 
     static constexpr BlitKernelTable table =
         MakeKernelTable<Kernel>(&ColorBlendFill<Isa>, &AlphaMaxFill<Isa>, &ConvertRow<Isa, ExpandHalves>,
-                                &ConvertRow<Isa, WidenHalves>, &PaletteBlendRow<Isa>);
+                                &ConvertRow<Isa, WidenHalves>, &PaletteCopyRow<Isa>, &PaletteBlendRow<Isa>);
 };
 
 } // namespace

@@ -368,6 +368,46 @@ TEST(BlitKernelPaths, ScreenConversionsOfEveryColour)
     }
 }
 
+// Every index through every lane, the transparent one among them, with and
+// without it meaning no pixel, at every length a vector row ends in;
+// nothing is written past the row.
+TEST(BlitKernelPaths, PaletteCopyRowsOfEveryIndex)
+{
+    std::vector<uint16_t> palette = ColorSpread();
+    palette.push_back(0xDEAD); // the word the lookups may read past the colours
+    std::vector<uint8_t> indices;
+    for (int round = 0; round < 3; ++round) {
+        for (int i = 0; i < 256; ++i) {
+            indices.push_back(uint8_t(round == 1 ? 255 - i : (i * 37 + round * 5) & 255));
+        }
+    }
+    std::vector<uint16_t> targets(indices.size() + 8);
+    for (size_t i = 0; i < targets.size(); ++i) {
+        targets[i] = uint16_t(i * 40503u);
+    }
+    const size_t all = indices.size();
+    const size_t lengths[] = {0, 1, 7, 8, 15, 16, 17, 31, 32, 33, 63, 64, 65, 97, 127, all};
+    for (unsigned hole : {255u, 256u}) {
+        for (BlitPath path : AllBlitPaths()) {
+            for (size_t count : lengths) {
+                std::vector<uint16_t> out = targets;
+                std::vector<uint16_t> expected = targets;
+                GetBlitKernelTable(path)->paletteCopyRow(
+                    out.data(), indices.data(), count, palette.data(), hole);
+                Scalar().paletteCopyRow(expected.data(), indices.data(), count, palette.data(), hole);
+                ASSERT_EQ(out, expected) << GetBlitPathName(path) << " hole " << hole << " count " << count;
+            }
+        }
+        // The plain one against the rule itself.
+        std::vector<uint16_t> out = targets;
+        Scalar().paletteCopyRow(out.data(), indices.data(), all, palette.data(), hole);
+        for (size_t i = 0; i < all; ++i) {
+            ASSERT_EQ(out[i], indices[i] == hole ? targets[i] : palette[indices[i]]) << i;
+        }
+        ASSERT_EQ(out[all], targets[all]);
+    }
+}
+
 // Every index and every alpha through every lane, under no opacity and a
 // few, at every length a vector row ends in; nothing is written past the row.
 TEST(BlitKernelPaths, PaletteBlendRowsOfEveryIndexAndAlpha)
