@@ -5,8 +5,10 @@
 // it; a disc, opaque almost everywhere it is stored, shows what they cost
 // when there is nothing to skip. Each comes with soft edges (translucent
 // over 3 pixels, as a drawn picture has them: short translucent runs on
-// every row) and with hard ones. Items are the back buffer's pixels; the
-// "x peer" column is the run-length frame's rate over the crop frame's.
+// every row) and with hard ones. The game's own speech bubble and option
+// card show the same for drawn pictures, whose dithered colours make
+// mostly literal runs. Items are the back buffer's pixels; the "x peer"
+// column is the run-length frame's rate over the crop frame's.
 
 #include "assets/Asset.h"
 #include "assets/StaticBuffer.h"
@@ -15,6 +17,9 @@
 #include "render/Bitmap_RLE16.h"
 #include "render/Bitmap_RLE8.h"
 #include "render/EncodedRuns.h"
+#include "render/Image.h"
+#include "render/ImageDecoders.h"
+#include "render/Rgb565.h"
 #include "render/RunLengthEncoder.h"
 #include "tests/support/BitmapFiles.h"
 #include "tests/support/ByteWriter.h"
@@ -22,6 +27,8 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -33,17 +40,23 @@ constexpr int kBackHeight = 596;
 constexpr int kSpriteCount = 200;
 constexpr int kSize = 128;
 
-enum Shape { Shape_Ring, Shape_Disc, Shape_HardRing, Shape_HardDisc };
+enum Shape { Shape_Ring, Shape_Disc, Shape_HardRing, Shape_HardDisc, Shape_Bubble, Shape_Card };
 enum Class { Class_Crop, Class_RLE8, Class_RLE16 };
 
 // Opaque between the radii, soft over the outer 3 pixels unless hard, in
-// bands of colour 8 pixels wide.
+// bands of colour 8 pixels wide; or one of the game's pictures, imported.
 struct Picture {
+    int width = kSize;
+    int height = kSize;
     std::vector<uint16_t> colors;
     std::vector<uint8_t> alphas;
 
     explicit Picture(Shape shape)
     {
+        if (shape == Shape_Bubble || shape == Shape_Card) {
+            Import(shape == Shape_Bubble ? "Speech1.png" : "Option.png");
+            return;
+        }
         const double inner = shape == Shape_Ring || shape == Shape_HardRing ? 44 : 0;
         const double soft = shape == Shape_Ring || shape == Shape_Disc ? 3 : 0;
         for (int y = 0; y < kSize; ++y) {
@@ -56,6 +69,28 @@ struct Picture {
             }
         }
     }
+
+    void Import(const char* name)
+    {
+        static const bool registered = (RegisterImageDecoders(), true);
+        (void)registered;
+        std::ifstream in(std::string(QUIBB_GAME_DATA_DIR) + "/Texture/" + name, std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        StaticBuffer buffer;
+        buffer.size = int32_t(bytes.size());
+        buffer.data = reinterpret_cast<const uint8_t*>(bytes.data());
+        Asset asset(&buffer);
+        const Image image(1, Transformation_None, asset);
+        width = image.GetWidth();
+        height = image.GetHeight();
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x) {
+                const uint32_t argb = image.GetPixel(x, y, 0);
+                colors.push_back(Truncate565(argb));
+                alphas.push_back(uint8_t(argb >> 24));
+            }
+        }
+    }
 };
 
 std::unique_ptr<Bitmap> MakeFrame(Shape shape, Class kind)
@@ -65,7 +100,8 @@ std::unique_ptr<Bitmap> MakeFrame(Shape shape, Class kind)
         // The whole picture stored, as an import stores a picture visible to
         // its edges.
         ByteWriter section;
-        section.Int32(kSize).Int32(kSize).Int32(0).Int32(0).Int32(kSize).Int32(kSize);
+        section.Int32(picture.width).Int32(picture.height).Int32(0).Int32(0);
+        section.Int32(picture.width).Int32(picture.height);
         for (uint16_t c : picture.colors) {
             section.UInt16(c);
         }
@@ -81,7 +117,7 @@ std::unique_ptr<Bitmap> MakeFrame(Shape shape, Class kind)
         std::unique_ptr<Bitmap> frame(strip->Get(0));
         return frame;
     }
-    RunLengthEncoder encoder(picture.colors.data(), picture.alphas.data(), kSize, kSize);
+    RunLengthEncoder encoder(picture.colors.data(), picture.alphas.data(), picture.width, picture.height);
     EncodedRuns runs;
     if (kind == Class_RLE8) {
         encoder.EncodeRLE8(true, runs);
@@ -106,9 +142,9 @@ void Blits(benchmark::State& state, Shape shape, Class kind, const char* peer)
     uint32_t seed = 12345;
     for (int i = 0; i < kSpriteCount; ++i) {
         seed = seed * 1664525u + 1013904223u;
-        const int x = int((seed >> 8) % uint32_t(kBackWidth - kSize));
+        const int x = int((seed >> 8) % uint32_t(kBackWidth - frame->GetWidth(0)));
         seed = seed * 1664525u + 1013904223u;
-        const int y = int((seed >> 8) % uint32_t(kBackHeight - kSize));
+        const int y = int((seed >> 8) % uint32_t(kBackHeight - frame->GetHeight(0)));
         places.emplace_back(x, y);
     }
     for (auto _ : state) {
@@ -135,3 +171,9 @@ BENCHMARK_CAPTURE(Blits, Rle16HardRing, Shape_HardRing, Class_RLE16, "Blits/Crop
 BENCHMARK_CAPTURE(Blits, CropHardDisc, Shape_HardDisc, Class_Crop, nullptr);
 BENCHMARK_CAPTURE(Blits, Rle8HardDisc, Shape_HardDisc, Class_RLE8, "Blits/CropHardDisc");
 BENCHMARK_CAPTURE(Blits, Rle16HardDisc, Shape_HardDisc, Class_RLE16, "Blits/CropHardDisc");
+BENCHMARK_CAPTURE(Blits, CropBubble, Shape_Bubble, Class_Crop, nullptr);
+BENCHMARK_CAPTURE(Blits, Rle8Bubble, Shape_Bubble, Class_RLE8, "Blits/CropBubble");
+BENCHMARK_CAPTURE(Blits, Rle16Bubble, Shape_Bubble, Class_RLE16, "Blits/CropBubble");
+BENCHMARK_CAPTURE(Blits, CropCard, Shape_Card, Class_Crop, nullptr);
+BENCHMARK_CAPTURE(Blits, Rle8Card, Shape_Card, Class_RLE8, "Blits/CropCard");
+BENCHMARK_CAPTURE(Blits, Rle16Card, Shape_Card, Class_RLE16, "Blits/CropCard");
