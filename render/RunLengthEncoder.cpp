@@ -12,12 +12,18 @@ constexpr int kMaxRun = 127;
 constexpr int kMaxSide = 65535;
 constexpr int kMaxRecord = 65535;
 
+// Entries repeated fewer times than this stay inside a literal run. A
+// literal costs a byte a pixel (two in the translucent stream), but
+// splitting it around a short repeat costs two more runs to walk on every
+// draw, where a vector copies or skips the repeated pixels in passing; and
+// a drawn picture's dithering repeats colours two or three times all over.
+constexpr int kRepeatWorthARun = 16;
+
 // One row of a Bitmap_RLE8 stream, each pixel an entry of entryBytes bytes
-// (an index, or an alpha and an index). A run of two or more equal entries
-// is a repeat run (control byte = count); anything else gathers into a
-// literal run (control byte = 128 + count) until a repeat of three begins,
-// where a repeat saves bytes. Runs hold at most 127 pixels and end at the
-// row's end.
+// (an index, or an alpha and an index). kRepeatWorthARun or more equal
+// entries make a repeat run (control byte = count); anything else gathers
+// into a literal run (control byte = 128 + count). Runs hold at most 127
+// pixels and end at the row's end.
 void EncodeRow(const uint8_t* entries, int count, int entryBytes, std::vector<uint8_t>& stream)
 {
     const auto same = [&](int a, int b) {
@@ -32,14 +38,14 @@ void EncodeRow(const uint8_t* entries, int count, int entryBytes, std::vector<ui
     };
     for (int at = 0; at < count;) {
         const int repeat = repeatLength(at);
-        if (repeat >= 2) {
+        if (repeat >= kRepeatWorthARun) {
             stream.push_back(uint8_t(repeat));
             stream.insert(stream.end(), entries + at * entryBytes, entries + (at + 1) * entryBytes);
             at += repeat;
             continue;
         }
         int end = at + 1;
-        while (end < count && end - at < kMaxRun && repeatLength(end) < 3) {
+        while (end < count && end - at < kMaxRun && repeatLength(end) < kRepeatWorthARun) {
             ++end;
         }
         stream.push_back(uint8_t(128 + end - at));

@@ -133,7 +133,7 @@ TEST(RunLengthEncoder, RunsSplitAt127PixelsAndAtRowEnds)
     // Colour c is palette entry c, the palette being sorted.
     EXPECT_EQ(OpaqueStream({Repeated(0, 127)}), (Bytes{127, 0}));
     EXPECT_EQ(OpaqueStream({Repeated(0, 128)}), (Bytes{127, 0, 128 + 1, 0}));
-    EXPECT_EQ(OpaqueStream({Repeated(1, 3), Repeated(1, 3)}), (Bytes{3, 0, 3, 0}));
+    EXPECT_EQ(OpaqueStream({Repeated(1, 16), Repeated(1, 16)}), (Bytes{16, 0, 16, 0}));
 
     Bytes literal127 = OpaqueStream({Distinct(127)});
     ASSERT_EQ(literal127.size(), 128u);
@@ -144,8 +144,17 @@ TEST(RunLengthEncoder, RunsSplitAt127PixelsAndAtRowEnds)
     EXPECT_EQ(literal128[128], 129);
     EXPECT_EQ(literal128[129], 127);
 
-    // A literal gives way to a repeat of three, not of two.
-    EXPECT_EQ(OpaqueStream({{0, 1, 1, 2, 2, 2}}), (Bytes{128 + 3, 0, 1, 1, 3, 2}));
+    // A literal gives way to a repeat of sixteen; shorter ones stay inside it.
+    std::vector<uint16_t> row = {0, 1, 1, 1};
+    const std::vector<uint16_t> fifteen = Repeated(2, 15);
+    const std::vector<uint16_t> sixteen = Repeated(3, 16);
+    row.insert(row.end(), fifteen.begin(), fifteen.end());
+    row.insert(row.end(), sixteen.begin(), sixteen.end());
+    row.push_back(4);
+    Bytes expected = {128 + 19, 0, 1, 1, 1};
+    expected.insert(expected.end(), 15, 2);
+    expected.insert(expected.end(), {16, 3, 128 + 1, 4});
+    EXPECT_EQ(OpaqueStream({row}), expected);
 }
 
 TEST(RunLengthEncoder, TranslucentPixelsGoToTheTranslucentStream)
