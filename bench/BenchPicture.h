@@ -6,8 +6,13 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
+#include "render/Bitmap_RLE16.h"
+#include "render/Bitmap_RLE8.h"
+#include "render/EncodedRuns.h"
+#include "render/RunLengthEncoder.h"
 #include "tests/support/BitmapFiles.h"
 #include "tests/support/ByteWriter.h"
 
@@ -103,116 +108,23 @@ inline std::string AlphaFile(const BenchPicture& p)
     return BitmapFiles::File("QBBALPHA", 0, 0, f.bytes);
 }
 
-// Runs of one row: the longest stretches of equal kind, up to 127 pixels.
-inline std::string Rle8File(const BenchPicture& p)
+// The picture made a run-length frame by the engine's own encoder, as
+// qbbtool convert makes one.
+template <class RunLengthBitmap>
+std::unique_ptr<RunLengthBitmap> Encoded(const BenchPicture& p)
 {
-    std::string opaque;
-    std::string translucent;
-    for (int y = 0; y < p.height; ++y) {
-        const size_t row = size_t(y) * p.width;
-        for (int x = 0; x < p.width;) {
-            // Opaque stream: a repeat of one index where it repeats, else a
-            // literal; index 255 where the pixel is not opaque.
-            auto opaqueIndex = [&](int at) {
-                return p.alpha[row + size_t(at)] == 255 ? p.index[row + size_t(at)] : 255;
-            };
-            int n = 1;
-            while (x + n < p.width && n < 127 && opaqueIndex(x + n) == opaqueIndex(x)) {
-                ++n;
-            }
-            if (n >= 3) {
-                opaque += char(n);
-                opaque += char(opaqueIndex(x));
-            } else {
-                n = 1;
-                while (x + n < p.width && n < 127 &&
-                       !(x + n + 2 < p.width && opaqueIndex(x + n) == opaqueIndex(x + n + 1) &&
-                         opaqueIndex(x + n) == opaqueIndex(x + n + 2))) {
-                    ++n;
-                }
-                opaque += char(128 + n);
-                for (int i = 0; i < n; ++i) {
-                    opaque += char(opaqueIndex(x + i));
-                }
-            }
-            x += n;
-        }
-        for (int x = 0; x < p.width;) {
-            auto partial = [&](int at) {
-                return p.alpha[row + size_t(at)] != 255 && p.alpha[row + size_t(at)] != 0;
-            };
-            int n = 1;
-            while (x + n < p.width && n < 127 && partial(x + n) == partial(x)) {
-                ++n;
-            }
-            if (!partial(x)) {
-                translucent += char(n);
-                translucent += char(0);
-                translucent += char(0);
-            } else {
-                translucent += char(128 + n);
-                for (int i = 0; i < n; ++i) {
-                    translucent += char(p.alpha[row + size_t(x + i)]);
-                    translucent += char(p.index[row + size_t(x + i)]);
-                }
-            }
-            x += n;
-        }
+    std::vector<uint16_t> colors;
+    for (size_t i = 0; i < p.index.size(); ++i) {
+        colors.push_back(p.Color(i));
     }
-    ByteWriter f;
-    f.UInt16(p.width).UInt16(p.height).UInt16(p.width).UInt16(p.height);
-    f.Byte(uint8_t(p.palette.size()));
-    for (uint16_t c : p.palette) {
-        f.UInt16(c);
+    RunLengthEncoder encoder(colors.data(), p.alpha.data(), p.width, p.height);
+    EncodedRuns runs;
+    if constexpr (std::is_same_v<RunLengthBitmap, Bitmap_RLE8>) {
+        encoder.EncodeRLE8(false, runs);
+    } else {
+        encoder.EncodeRLE16(runs);
     }
-    f.Byte(1).Int32(int32_t(opaque.size())).Text(opaque).Int32(int32_t(translucent.size())).Text(translucent);
-    f.UInt16(0).UInt16(0);
-    return BitmapFiles::File("QBBRLE8B", 0, 1, f.bytes);
-}
-
-// Records of skipped and literal pixels: opaque pixels in one stream,
-// partly covered ones in the other.
-inline std::string Rle16File(const BenchPicture& p)
-{
-    auto encode = [&](bool opaque) {
-        ByteWriter s;
-        const size_t total = p.index.size();
-        size_t at = 0;
-        size_t skipFrom = 0;
-        auto wanted = [&](size_t i) {
-            return opaque ? p.alpha[i] == 255 : (p.alpha[i] != 0 && p.alpha[i] != 255);
-        };
-        while (at < total) {
-            if (!wanted(at)) {
-                ++at;
-                continue;
-            }
-            // A skip crosses at most one row end: split longer ones.
-            while (at - skipFrom > size_t(p.width)) {
-                s.UInt16(uint16_t(p.width)).UInt16(0);
-                skipFrom += size_t(p.width);
-            }
-            size_t n = 0;
-            while (at + n < total && n < 65535 && wanted(at + n)) {
-                ++n;
-            }
-            s.UInt16(uint16_t(at - skipFrom)).UInt16(uint16_t(n));
-            for (size_t i = at; i < at + n; ++i) {
-                s.UInt16(p.Color(i));
-                if (!opaque) {
-                    s.Byte(p.alpha[i]);
-                }
-            }
-            at += n;
-            skipFrom = at;
-        }
-        return s.bytes;
-    };
-    const std::string opaque = encode(true);
-    const std::string translucent = encode(false);
-    ByteWriter f;
-    f.Int32(p.width).Int32(p.height).Int32(p.width).Int32(p.height);
-    f.Int32(int32_t(opaque.size())).Text(opaque).Int32(int32_t(translucent.size())).Text(translucent);
-    f.Int32(0).Int32(0);
-    return BitmapFiles::File("QBBRLE16", 0, 0, f.bytes);
+    auto bitmap = std::make_unique<RunLengthBitmap>();
+    bitmap->SetRuns(runs);
+    return bitmap;
 }

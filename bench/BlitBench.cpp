@@ -54,8 +54,8 @@ struct Scene {
     std::unique_ptr<Bitmap_16bitAlphaCrop> cropEveryPixel =
         BitmapFiles::Loaded<Bitmap_16bitAlphaCrop>(CropFile(everyPixel));
     std::unique_ptr<Bitmap_Alpha> mask = BitmapFiles::Loaded<Bitmap_Alpha>(AlphaFile(picture));
-    std::unique_ptr<Bitmap_RLE8> rle8 = BitmapFiles::Loaded<Bitmap_RLE8>(Rle8File(picture));
-    std::unique_ptr<Bitmap_RLE16> rle16 = BitmapFiles::Loaded<Bitmap_RLE16>(Rle16File(picture));
+    std::unique_ptr<Bitmap_RLE8> rle8 = Encoded<Bitmap_RLE8>(picture);
+    std::unique_ptr<Bitmap_RLE16> rle16 = Encoded<Bitmap_RLE16>(picture);
     Bitmap_16bit target{kWidth, kHeight};
     std::vector<uint32_t> wideTarget = std::vector<uint32_t>(size_t(kPixels));
     std::vector<uint32_t> wideSource = std::vector<uint32_t>(size_t(kPixels));
