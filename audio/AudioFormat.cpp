@@ -1,20 +1,15 @@
 #include "audio/AudioFormat.h"
 
 #include "assets/Asset.h"
-#include "core/Array.h"
+#include "assets/FormatRegistry.h"
 
 #include <new>
 
 namespace {
 
-struct FormatEntry {
-    AudioFormat::TestFunction test = nullptr;
-    AudioFormat::CreateFunction create = nullptr;
-};
-
-Array<FormatEntry>& Registry()
+FormatRegistry<AudioFormat>& Registry()
 {
-    static Array<FormatEntry> registry(4);
+    static FormatRegistry<AudioFormat> registry;
     return registry;
 }
 
@@ -22,23 +17,12 @@ Array<FormatEntry>& Registry()
 
 void AudioFormat::Register(TestFunction test, CreateFunction create)
 {
-    Array<FormatEntry>& registry = Registry();
-    for (int i = 0; i < registry.GetCount(); ++i) {
-        if (registry.Get(i).test == test && registry.Get(i).create == create)
-            return;
-    }
-    registry.Add(FormatEntry{test, create});
+    Registry().Register(test, create);
 }
 
 AudioFormat* AudioFormat::Create(Asset& asset)
 {
-    Array<FormatEntry>& registry = Registry();
-    for (int i = 0; i < registry.GetCount(); ++i) {
-        const FormatEntry& entry = registry.Get(i);
-        if (entry.test(asset))
-            return entry.create(asset);
-    }
-    return nullptr;
+    return Registry().Create(asset);
 }
 
 std::unique_ptr<uint8_t[]> AudioFormat::ReadWholeAsset(Asset& asset, int& size)

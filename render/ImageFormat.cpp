@@ -1,8 +1,8 @@
 #include "render/ImageFormat.h"
 
 #include "assets/Asset.h"
+#include "assets/FormatRegistry.h"
 #include "assets/StaticBuffer.h"
-#include "core/Array.h"
 #include "core/Diagnostics.h"
 
 #include <cstddef>
@@ -12,14 +12,9 @@
 
 namespace {
 
-struct FormatEntry {
-    ImageFormat::TestFunction test = nullptr;
-    ImageFormat::CreateFunction create = nullptr;
-};
-
-Array<FormatEntry>& Registry()
+FormatRegistry<ImageFormat>& Registry()
 {
-    static Array<FormatEntry> registry(4);
+    static FormatRegistry<ImageFormat> registry;
     return registry;
 }
 
@@ -27,13 +22,7 @@ Array<FormatEntry>& Registry()
 
 void ImageFormat::Register(TestFunction test, CreateFunction create)
 {
-    Array<FormatEntry>& registry = Registry();
-    for (int i = 0; i < registry.GetCount(); ++i) {
-        if (registry.Get(i).test == test && registry.Get(i).create == create) {
-            return;
-        }
-    }
-    registry.Add(FormatEntry{test, create});
+    Registry().Register(test, create);
 }
 
 ImageFormat* ImageFormat::Create(Asset& asset)
@@ -68,14 +57,7 @@ ImageFormat* ImageFormat::Create(Asset& asset)
 
 ImageFormat* ImageFormat::CreateFromRegistry(Asset& asset)
 {
-    Array<FormatEntry>& registry = Registry();
-    for (int i = 0; i < registry.GetCount(); ++i) {
-        const FormatEntry& entry = registry.Get(i);
-        if (entry.test(asset)) {
-            return entry.create(asset);
-        }
-    }
-    return nullptr;
+    return Registry().Create(asset);
 }
 
 uint8_t* ImageFormat::ReadStream(Asset& asset, int& size)
@@ -119,7 +101,7 @@ int ImageFormat::GetRegisteredCount()
 
 ImageFormat::TestFunction ImageFormat::GetRegisteredTest(int index)
 {
-    return Registry().Get(index).test;
+    return Registry().GetTest(index);
 }
 
 bool ImageFormat::SizeAllowed(int64_t width, int64_t height, int64_t celCount, const char* kind)
