@@ -31,6 +31,7 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -131,7 +132,7 @@ std::unique_ptr<Bitmap> MakeFrame(Shape shape, Class kind)
     return frame;
 }
 
-void Blits(benchmark::State& state, Shape shape, Class kind, const char* peer)
+void Blits(benchmark::State& state, Shape shape, Class kind, const std::string& peer)
 {
     Bitmap_16bit backBuffer(kBackWidth, kBackHeight);
     backBuffer.Fill(0x4208, 255);
@@ -154,26 +155,33 @@ void Blits(benchmark::State& state, Shape shape, Class kind, const char* peer)
         benchmark::ClobberMemory();
     }
     state.SetItemsProcessed(state.iterations() * int64_t(kBackWidth) * kBackHeight);
-    state.SetLabel(peer ? std::string("frame peer=") + peer : std::string("frame"));
+    state.SetLabel(peer.empty() ? std::string("frame") : "frame peer=" + peer);
 }
 
-} // namespace
+// Each picture as a crop frame, the peer, then as each run-length class.
+int RegisterBlits()
+{
+    const std::pair<Shape, const char*> shapes[] = {{Shape_Ring, "Ring"},
+                                                    {Shape_Disc, "Disc"},
+                                                    {Shape_HardRing, "HardRing"},
+                                                    {Shape_HardDisc, "HardDisc"},
+                                                    {Shape_Bubble, "Bubble"},
+                                                    {Shape_Card, "Card"}};
+    const std::pair<Class, const char*> classes[] = {
+        {Class_Crop, "Crop"}, {Class_RLE8, "Rle8"}, {Class_RLE16, "Rle16"}};
+    for (const auto& [shape, shapeName] : shapes) {
+        const std::string peer = std::string("Blits/Crop") + shapeName;
+        for (const auto& [kind, className] : classes) {
+            benchmark::RegisterBenchmark((std::string("Blits/") + className + shapeName).c_str(),
+                                         Blits,
+                                         shape,
+                                         kind,
+                                         kind == Class_Crop ? std::string() : peer);
+        }
+    }
+    return 0;
+}
 
-BENCHMARK_CAPTURE(Blits, CropRing, Shape_Ring, Class_Crop, nullptr);
-BENCHMARK_CAPTURE(Blits, Rle8Ring, Shape_Ring, Class_RLE8, "Blits/CropRing");
-BENCHMARK_CAPTURE(Blits, Rle16Ring, Shape_Ring, Class_RLE16, "Blits/CropRing");
-BENCHMARK_CAPTURE(Blits, CropDisc, Shape_Disc, Class_Crop, nullptr);
-BENCHMARK_CAPTURE(Blits, Rle8Disc, Shape_Disc, Class_RLE8, "Blits/CropDisc");
-BENCHMARK_CAPTURE(Blits, Rle16Disc, Shape_Disc, Class_RLE16, "Blits/CropDisc");
-BENCHMARK_CAPTURE(Blits, CropHardRing, Shape_HardRing, Class_Crop, nullptr);
-BENCHMARK_CAPTURE(Blits, Rle8HardRing, Shape_HardRing, Class_RLE8, "Blits/CropHardRing");
-BENCHMARK_CAPTURE(Blits, Rle16HardRing, Shape_HardRing, Class_RLE16, "Blits/CropHardRing");
-BENCHMARK_CAPTURE(Blits, CropHardDisc, Shape_HardDisc, Class_Crop, nullptr);
-BENCHMARK_CAPTURE(Blits, Rle8HardDisc, Shape_HardDisc, Class_RLE8, "Blits/CropHardDisc");
-BENCHMARK_CAPTURE(Blits, Rle16HardDisc, Shape_HardDisc, Class_RLE16, "Blits/CropHardDisc");
-BENCHMARK_CAPTURE(Blits, CropBubble, Shape_Bubble, Class_Crop, nullptr);
-BENCHMARK_CAPTURE(Blits, Rle8Bubble, Shape_Bubble, Class_RLE8, "Blits/CropBubble");
-BENCHMARK_CAPTURE(Blits, Rle16Bubble, Shape_Bubble, Class_RLE16, "Blits/CropBubble");
-BENCHMARK_CAPTURE(Blits, CropCard, Shape_Card, Class_Crop, nullptr);
-BENCHMARK_CAPTURE(Blits, Rle8Card, Shape_Card, Class_RLE8, "Blits/CropCard");
-BENCHMARK_CAPTURE(Blits, Rle16Card, Shape_Card, Class_RLE16, "Blits/CropCard");
+[[maybe_unused]] const int blitsRegistered = RegisterBlits();
+
+} // namespace
