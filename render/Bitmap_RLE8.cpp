@@ -60,169 +60,12 @@ int32_t WalkRuns(const uint8_t* stream, int32_t size, int entryBytes, int rowLen
     return position;
 }
 
-// Runs are at most 127 pixels long.
-constexpr int longestRun = 127;
-
 // Indices are bytes: the palette and its tinted copy always hold 256
 // entries (those past the file's colours 0) and the word the vector
 // lookups may read after them, so a lookup never leaves them and the
 // translucent pixels of alpha 0, whose indices are not checked, need no
 // test before theirs.
 constexpr int paletteEntries = kPaletteRowEntries;
-
-// One colour over count pixels. Most runs of a sprite are a few pixels
-// long, so they are written as two or four overlapping word stores, the
-// same colour twice where they overlap, instead of a loop or a call.
-inline void FillRun(uint16_t* target, int64_t count, uint16_t color)
-{
-    if (count > 16) {
-        FillColorRow(target, size_t(count), color);
-        return;
-    }
-    const uint64_t four = color * 0x0001000100010001u;
-    auto put = [](uint16_t* at, auto word) { std::memcpy(at, &word, sizeof(word)); };
-    if (count >= 8) {
-        put(target, four);
-        put(target + 4, four);
-        put(target + count - 8, four);
-        put(target + count - 4, four);
-    } else if (count >= 4) {
-        put(target, four);
-        put(target + count - 4, four);
-    } else if (count >= 2) {
-        put(target, uint32_t(four));
-        put(target + count - 2, uint32_t(four));
-    } else if (count == 1) {
-        *target = color;
-    }
-}
-
-// Calls draw(row, first, last, literal, entries) for the visible part of
-// each run of a stream's usable bytes (which UsableBytes has checked: every
-// run within its row and its entries within the stream): row is the target
-// row, first..last - 1 the target columns, entries those of column first
-// (a repeat run's one entry). Rows above the window are walked over, runs
-// cut to it, and the walk stops below it; a picture wholly inside the
-// window (Whole) is drawn without cutting anything.
-template <bool Whole, class Draw>
-void DrawVisibleRuns(const uint8_t* stream, int32_t usable, int entryBytes, int rowLength, const RunWindow& w,
-                     Draw&& draw)
-{
-    const uint8_t* run = stream;
-    const uint8_t* const end = stream + usable;
-    int64_t y = w.originY;
-    int64_t x = w.originX;
-    const int64_t rowEnd = w.originX + rowLength;
-    uint16_t* row = Whole || (y >= w.top && y < w.bottom) ? w.color + y * w.pitch : nullptr;
-    while (run < end) {
-        const unsigned control = *run;
-        const bool literal = control >= 128;
-        const int64_t count = literal ? int64_t(control - 128) : int64_t(control);
-        const uint8_t* const entries = run + 1;
-        run += 1 + (literal ? count : 1) * entryBytes;
-        if (Whole) {
-            draw(row, x, x + count, literal, entries);
-        } else if (row) {
-            const int64_t first = std::max(x, w.left);
-            const int64_t last = std::min(x + count, w.right);
-            if (first < last) {
-                draw(row, first, last, literal, literal ? entries + (first - x) * entryBytes : entries);
-            }
-        }
-        x += count;
-        if (x == rowEnd) {
-            x = w.originX;
-            ++y;
-            if (!Whole && y >= w.bottom) {
-                return;
-            }
-            row = Whole || y >= w.top ? w.color + y * w.pitch : nullptr;
-        }
-    }
-}
-
-template <bool Whole, bool Opaque, bool TransparentIndex>
-void DrawOpaqueRuns(const uint8_t* stream, int32_t size, int rowLength, const RunWindow& w,
-                    const uint16_t* palette, uint8_t alpha)
-{
-    DrawVisibleRuns<Whole>(
-        stream,
-        size,
-        1,
-        rowLength,
-        w,
-        [&](uint16_t* row, int64_t first, int64_t last, bool literal, const uint8_t* index) {
-            uint16_t* const target = row + first;
-            const int64_t count = last - first;
-            if (literal && Opaque) {
-                CopyPaletteRow(target, index, size_t(count), palette, TransparentIndex ? 255 : 256);
-            } else if (literal) {
-                // With the opacity as the weight of every pixel that shows.
-                uint16_t colors[longestRun];
-                uint8_t alphas[longestRun];
-                for (int64_t i = 0; i < count; ++i) {
-                    const bool shows = !(TransparentIndex && index[i] == 255);
-                    colors[i] = shows ? palette[index[i]] : 0;
-                    alphas[i] = shows ? alpha : 0;
-                }
-                BlendRow(target, colors, alphas, size_t(count), 255);
-            } else if (!(TransparentIndex && index[0] == 255)) {
-                const uint16_t color = palette[index[0]];
-                if (!Opaque) {
-                    BlendColorRow(target, size_t(count), color, alpha);
-                } else {
-                    FillRun(target, count, color);
-                }
-            }
-        });
-}
-
-template <bool Whole, bool Opaque>
-void DrawTranslucentRuns(const uint8_t* stream, int32_t size, int rowLength, const RunWindow& w,
-                         const uint16_t* palette, uint8_t alpha)
-{
-    DrawVisibleRuns<Whole>(
-        stream,
-        size,
-        2,
-        rowLength,
-        w,
-        [&](uint16_t* row, int64_t first, int64_t last, bool literal, const uint8_t* pair) {
-            uint16_t* const target = row + first;
-            const int64_t count = last - first;
-            if (!literal) {
-                const unsigned weight = Opaque ? pair[0] : (pair[0] * alpha) >> 8;
-                if (weight > 2) {
-                    BlendColorRow(target, size_t(count), palette[pair[1]], uint8_t(weight));
-                }
-                return;
-            }
-            BlendPaletteRow(target, pair, size_t(count), palette, alpha);
-        });
-}
-
-// Both streams, the opaque one first, each with the variant the call needs.
-template <bool Whole>
-void DrawStreams(const uint8_t* opaqueRuns, int32_t opaqueSize, const uint8_t* alphaRuns, int32_t alphaSize,
-                 bool transparentIndex, int rowLength, const RunWindow& w, const uint16_t* palette,
-                 uint8_t alpha)
-{
-    const bool opaque = alpha == 255;
-    if (opaque && transparentIndex) {
-        DrawOpaqueRuns<Whole, true, true>(opaqueRuns, opaqueSize, rowLength, w, palette, alpha);
-    } else if (opaque) {
-        DrawOpaqueRuns<Whole, true, false>(opaqueRuns, opaqueSize, rowLength, w, palette, alpha);
-    } else if (transparentIndex) {
-        DrawOpaqueRuns<Whole, false, true>(opaqueRuns, opaqueSize, rowLength, w, palette, alpha);
-    } else {
-        DrawOpaqueRuns<Whole, false, false>(opaqueRuns, opaqueSize, rowLength, w, palette, alpha);
-    }
-    if (opaque) {
-        DrawTranslucentRuns<Whole, true>(alphaRuns, alphaSize, rowLength, w, palette, alpha);
-    } else {
-        DrawTranslucentRuns<Whole, false>(alphaRuns, alphaSize, rowLength, w, palette, alpha);
-    }
-}
 
 } // namespace
 
@@ -332,29 +175,21 @@ void Bitmap_RLE8::Blit(int x1, int y1, int x2, int y2, Bitmap* target, int x, in
         return;
     }
     SelectPalette(color);
-    const bool whole = w.left <= w.originX && w.right >= w.originX + hPitch && w.top <= w.originY &&
+    PaletteStream stream;
+    stream.rowLength = hPitch;
+    stream.window = w;
+    stream.whole = w.left <= w.originX && w.right >= w.originX + hPitch && w.top <= w.originY &&
         w.bottom >= w.originY + vPitch;
-    if (whole) {
-        DrawStreams<true>(opaqueRuns,
-                          opaqueUsable,
-                          alphaRuns,
-                          alphaUsable,
-                          transparentIndex,
-                          hPitch,
-                          w,
-                          activePalette,
-                          alpha);
-    } else {
-        DrawStreams<false>(opaqueRuns,
-                           opaqueUsable,
-                           alphaRuns,
-                           alphaUsable,
-                           transparentIndex,
-                           hPitch,
-                           w,
-                           activePalette,
-                           alpha);
-    }
+    stream.palette = activePalette;
+    stream.opacity = alpha;
+    // The opaque stream first, the translucent one over it.
+    stream.runs = opaqueRuns;
+    stream.size = opaqueUsable;
+    stream.hole = transparentIndex ? 255 : 256;
+    DrawPaletteOpaqueRuns(stream);
+    stream.runs = alphaRuns;
+    stream.size = alphaUsable;
+    DrawPaletteTranslucentRuns(stream);
 }
 
 void Bitmap_RLE8::Blit(Bitmap* target, int x, int y, uint16_t color, uint8_t alpha, int transformation)

@@ -240,29 +240,29 @@ template <template <int> class Kernel, int... Operations>
 constexpr BlitKernelTable MakeKernelTable(std::integer_sequence<int, Operations...>,
                                           BlitKernel colorBlendFill, BlitKernel alphaMaxFill,
                                           Rgb565RowKernel expandRow, Rgb565RowKernel widenRow,
-                                          PaletteCopyRowKernel paletteCopyRow,
-                                          PaletteBlendRowKernel paletteBlendRow)
+                                          PaletteStreamKernel paletteOpaqueRuns,
+                                          PaletteStreamKernel paletteTranslucentRuns)
 {
     return {{KernelVariants<Kernel, Operations>()...},
             colorBlendFill,
             alphaMaxFill,
             expandRow,
             widenRow,
-            paletteCopyRow,
-            paletteBlendRow};
+            paletteOpaqueRuns,
+            paletteTranslucentRuns};
 }
 
 template <template <int> class Kernel>
 constexpr BlitKernelTable MakeKernelTable(BlitKernel colorBlendFill, BlitKernel alphaMaxFill,
                                           Rgb565RowKernel expandRow, Rgb565RowKernel widenRow,
-                                          PaletteCopyRowKernel paletteCopyRow,
-                                          PaletteBlendRowKernel paletteBlendRow)
+                                          PaletteStreamKernel paletteOpaqueRuns,
+                                          PaletteStreamKernel paletteTranslucentRuns)
 {
     return MakeKernelTable<Kernel>(std::make_integer_sequence<int, BlitOperation_Count>(),
                                    colorBlendFill,
                                    alphaMaxFill,
                                    expandRow,
                                    widenRow,
-                                   paletteCopyRow,
-                                   paletteBlendRow);
+                                   paletteOpaqueRuns,
+                                   paletteTranslucentRuns);
 }

@@ -1,6 +1,7 @@
 #include "render/BlitKernels.h"
 
 #include "render/BlitKernelParts.h"
+#include "render/PaletteRunWalk.h"
 #include "render/Rgb565.h"
 #include "render/Transformation.h"
 
@@ -166,28 +167,54 @@ void ScalarConvertRow(uint32_t* target, const uint16_t* source, size_t count, ui
     }
 }
 
-void ScalarPaletteCopyRow(uint16_t* target, const uint8_t* indices, size_t count, const uint16_t* palette,
-                          unsigned hole)
-{
-    for (size_t i = 0; i < count; ++i) {
-        if (indices[i] != hole) {
-            target[i] = palette[indices[i]];
+// A palette image's runs one pixel at a time, with the blend rule itself.
+struct ScalarPaletteOps {
+    const PaletteStream& s;
+
+    void CopyIndices(uint16_t* target, const uint8_t* indices, size_t count) const
+    {
+        for (size_t i = 0; i < count; ++i) {
+            if (indices[i] != s.hole) {
+                target[i] = s.palette[indices[i]];
+            }
         }
     }
+    void BlendIndices(uint16_t* target, const uint8_t* indices, size_t count) const
+    {
+        for (size_t i = 0; i < count; ++i) {
+            if (indices[i] != s.hole) {
+                target[i] = Blend565(target[i], s.palette[indices[i]], s.opacity);
+            }
+        }
+    }
+    void Pairs(uint16_t* target, const uint8_t* pairs, size_t count) const
+    {
+        for (size_t i = 0; i < count; ++i, pairs += 2) {
+            const unsigned weight = s.opacity == 255 ? pairs[0] : (pairs[0] * unsigned(s.opacity)) >> 8;
+            target[i] = Blend565(target[i], s.palette[pairs[1]], weight);
+        }
+    }
+    void BlendColor(uint16_t* target, size_t count, uint16_t color, unsigned weight) const
+    {
+        for (size_t i = 0; i < count; ++i) {
+            target[i] = Blend565(target[i], color, weight);
+        }
+    }
+};
+
+void ScalarPaletteOpaqueRuns(const PaletteStream& s)
+{
+    DrawOpaqueRuns(s, ScalarPaletteOps{s});
 }
 
-void ScalarPaletteBlendRow(uint16_t* target, const uint8_t* pairs, size_t count, const uint16_t* palette,
-                           uint8_t opacity)
+void ScalarPaletteTranslucentRuns(const PaletteStream& s)
 {
-    for (size_t i = 0; i < count; ++i, pairs += 2) {
-        const unsigned weight = opacity == 255 ? pairs[0] : (pairs[0] * unsigned(opacity)) >> 8;
-        target[i] = Blend565(target[i], palette[pairs[1]], weight);
-    }
+    DrawTranslucentRuns(s, ScalarPaletteOps{s});
 }
 
 constexpr BlitKernelTable scalarKernels = MakeKernelTable<ScalarKernel>(
     &ScalarColorBlendFill, &ScalarAlphaMaxFill, &ScalarConvertRow<Expand565>, &ScalarConvertRow<WidenXrgb565>,
-    &ScalarPaletteCopyRow, &ScalarPaletteBlendRow);
+    &ScalarPaletteOpaqueRuns, &ScalarPaletteTranslucentRuns);
 
 } // namespace
 
@@ -313,27 +340,14 @@ void BlendRow(uint16_t* target, const uint16_t* colors, const uint8_t* alphas, s
                   Transformation_None)(c);
 }
 
-void BlendColorRow(uint16_t* target, size_t count, uint16_t color, uint8_t weight)
+void DrawPaletteOpaqueRuns(const PaletteStream& stream)
 {
-    BlitContext c;
-    c.color = color;
-    c.alpha = weight;
-    c.targetColor = target;
-    c.targetPitch = c.width = int(count);
-    c.height = 1;
-    ColorBlendFillKernel(c);
+    ActiveBlitKernels().paletteOpaqueRuns(stream);
 }
 
-void CopyPaletteRow(uint16_t* target, const uint8_t* indices, size_t count, const uint16_t* palette,
-                    unsigned hole)
+void DrawPaletteTranslucentRuns(const PaletteStream& stream)
 {
-    ActiveBlitKernels().paletteCopyRow(target, indices, count, palette, hole);
-}
-
-void BlendPaletteRow(uint16_t* target, const uint8_t* pairs, size_t count, const uint16_t* palette,
-                     uint8_t opacity)
-{
-    ActiveBlitKernels().paletteBlendRow(target, pairs, count, palette, opacity);
+    ActiveBlitKernels().paletteTranslucentRuns(stream);
 }
 
 void ExpandRow565(uint32_t* target, const uint16_t* source, size_t count, uint16_t modulate)

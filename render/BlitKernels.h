@@ -1,6 +1,7 @@
 #pragma once
 
 #include "render/BlitContext.h"
+#include "render/PaletteStream.h"
 #include "render/Transformation.h"
 
 #include <cstddef>
@@ -43,19 +44,12 @@ enum BlitOperation {
 // modulation by the colour modulate (0xFFFF: none).
 using Rgb565RowKernel = void (*)(uint32_t* target, const uint16_t* source, size_t count, uint16_t modulate);
 
-// A row of count palette indices written as the palette's colours; an
-// index equal to hole (255 where the index means no pixel, else 256, which
-// no byte is) leaves its target pixel.
-using PaletteCopyRowKernel = void (*)(uint16_t* target, const uint8_t* indices, size_t count,
-                                      const uint16_t* palette, unsigned hole);
-
-// A row of count (alpha, index) byte pairs blended into count target
-// pixels: each the palette's colour of its index, its alpha the weight
-// (times opacity, (alpha * opacity) >> 8, when that is not 255), with the
-// blend's thresholds. The palette holds 256 colours and one more word after
-// them, which the vector paths may read and do not use.
-using PaletteBlendRowKernel = void (*)(uint16_t* target, const uint8_t* pairs, size_t count,
-                                       const uint16_t* palette, uint8_t opacity);
+// A stream of a palette image (a Bitmap_RLE8) drawn into its window: the
+// opaque one (palette indices) or the translucent one ((alpha, index)
+// pairs), as render/PaletteRunWalk.h describes. The palette holds 256
+// colours and one more word after them, which the vector paths may read
+// and do not use.
+using PaletteStreamKernel = void (*)(const PaletteStream& stream);
 constexpr int kPaletteRowEntries = 257;
 
 // One complete set of kernels. Every set draws exactly the same pixels; they
@@ -69,8 +63,8 @@ struct BlitKernelTable {
     BlitKernel alphaMaxFill;
     Rgb565RowKernel expandRow; // to 0xFFRRGGBB, each channel's low bits 0
     Rgb565RowKernel widenRow;  // to 0x00RRGGBB, each channel's top bits repeated below it
-    PaletteCopyRowKernel paletteCopyRow;
-    PaletteBlendRowKernel paletteBlendRow;
+    PaletteStreamKernel paletteOpaqueRuns;
+    PaletteStreamKernel paletteTranslucentRuns;
 };
 
 // The sets of kernels, by the instructions they use. The plain C++ one is the
@@ -102,18 +96,15 @@ void AlphaMaxFillKernel(const BlitContext& context);   // max(target alpha, alph
 // Writes count pixels of one colour.
 void FillColorRow(uint16_t* target, size_t count, uint16_t color);
 
-// One row of the run-length classes, through the current path's kernels:
-// count colours blended in with their alphas as weights (times opacity,
-// (alpha * opacity) >> 8, when it is not 255), or one colour blended in with
-// one weight. Weights keep their thresholds (up to 2 nothing, from 253 the colour).
+// One row of the 16-bit run-length class, through the current path's
+// kernels: count colours blended in with their alphas as weights (times
+// opacity, (alpha * opacity) >> 8, when it is not 255). Weights keep their
+// thresholds (up to 2 nothing, from 253 the colour).
 void BlendRow(uint16_t* target, const uint16_t* colors, const uint8_t* alphas, size_t count, uint8_t opacity);
-void BlendColorRow(uint16_t* target, size_t count, uint16_t color, uint8_t weight);
 
-// The opaque and the translucent entries of a palette image, through the current path.
-void CopyPaletteRow(uint16_t* target, const uint8_t* indices, size_t count, const uint16_t* palette,
-                    unsigned hole);
-void BlendPaletteRow(uint16_t* target, const uint8_t* pairs, size_t count, const uint16_t* palette,
-                     uint8_t opacity);
+// The streams of a palette image, through the current path.
+void DrawPaletteOpaqueRuns(const PaletteStream& stream);
+void DrawPaletteTranslucentRuns(const PaletteStream& stream);
 
 // The screen's conversions of a presented row, from the current path.
 void ExpandRow565(uint32_t* target, const uint16_t* source, size_t count, uint16_t modulate);

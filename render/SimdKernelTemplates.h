@@ -28,6 +28,8 @@
 //   the first count < N lanes and LoadBytesPart for the first count < 2N
 //   bytes; without them a row's end goes through buffers.
 
+#include "render/PaletteRunWalk.h"
+
 #include <type_traits>
 
 namespace {
@@ -693,12 +695,10 @@ struct PartPairBlock {
 // must not meet a pixel twice); a shorter row goes through buffers whose
 // pairs past it have alpha 0.
 template <class Isa, class Weight>
-QUIBB_SIMD_TARGET void BlendPairs(uint16_t* target, const uint8_t* pairs, size_t count,
-                                  const uint16_t* palette, uint8_t opacity)
+QUIBB_SIMD_INLINE void BlendPairs(uint16_t* target, const uint8_t* pairs, size_t count,
+                                  const typename Isa::Palette& table, const KernelConstants<Isa>& k)
 {
     constexpr size_t N = Isa::N;
-    const KernelConstants<Isa> k(0xFFFF, opacity);
-    const typename Isa::Palette table = Isa::LoadPalette(palette);
     if constexpr (!Isa::maskedParts) {
         if (count < N) {
             alignas(64) uint8_t pairBuffer[2 * N] = {};
@@ -738,63 +738,109 @@ QUIBB_SIMD_TARGET void BlendPairs(uint16_t* target, const uint8_t* pairs, size_t
     }
 }
 
-template <class Isa>
-QUIBB_SIMD_TARGET void PaletteBlendRow(uint16_t* target, const uint8_t* pairs, size_t count,
-                                       const uint16_t* palette, uint8_t opacity)
-{
-    if (opacity == 255) {
-        BlendPairs<Isa, SourceAlphaWeight>(target, pairs, count, palette, opacity);
-    } else {
-        BlendPairs<Isa, SourceAlphaOpacityWeight>(target, pairs, count, palette, opacity);
-    }
-}
-
 // The palette's colours of count indices written over the target; an
 // index equal to hole (255 for a transparent index, else 256, which no
 // byte is) leaves its pixel. A pixel comes out the same however often it
 // is written, so a row's end may overlap the vector before it.
 template <class Isa>
-QUIBB_SIMD_INLINE void CopyIndices(uint16_t* target, Vector<Isa> indices, const typename Isa::Palette& table,
-                                   Vector<Isa> holes)
+QUIBB_SIMD_INLINE void CopyIndexVector(uint16_t* target, Vector<Isa> indices,
+                                       const typename Isa::Palette& table, Vector<Isa> holes)
 {
     const Vector<Isa> colors = Isa::LookUp(table, indices);
     const typename Isa::Mask kept = Isa::Equal(indices, holes);
     Isa::Store(target, Isa::None(kept) ? colors : Isa::Select(kept, Isa::Load(target), colors));
 }
 
+// A palette image's runs in vectors (see PaletteRunWalk.h), with the
+// palette and the call's constants made ready once for the whole stream.
 template <class Isa>
-QUIBB_SIMD_TARGET void PaletteCopyRow(uint16_t* target, const uint8_t* indices, size_t count,
-                                      const uint16_t* palette, unsigned hole)
-{
-    constexpr size_t N = Isa::N;
-    if constexpr (!Isa::maskedParts) {
-        if (count < N) {
-            for (size_t i = 0; i < count; ++i) {
-                if (indices[i] != hole) {
-                    target[i] = palette[indices[i]];
+struct PaletteOps {
+    const PaletteStream& s;
+    typename Isa::Palette table;
+    Vector<Isa> holes;
+    KernelConstants<Isa> k;
+
+    QUIBB_SIMD_TARGET explicit PaletteOps(const PaletteStream& stream)
+        : s(stream)
+        , table(Isa::LoadPalette(stream.palette))
+        , holes(Isa::Set(uint16_t(stream.hole)))
+        , k(0xFFFF, stream.opacity)
+    { }
+
+    QUIBB_SIMD_TARGET void CopyIndices(uint16_t* target, const uint8_t* indices, size_t count) const
+    {
+        constexpr size_t N = Isa::N;
+        if constexpr (!Isa::maskedParts) {
+            if (count < N) {
+                for (size_t i = 0; i < count; ++i) {
+                    if (indices[i] != s.hole) {
+                        target[i] = s.palette[indices[i]];
+                    }
                 }
+                return;
             }
-            return;
+        }
+        size_t at = 0;
+        for (; at + N <= count; at += N) {
+            CopyIndexVector<Isa>(target + at, Isa::LoadAlphas(indices + at), table, holes);
+        }
+        if (at < count) {
+            if constexpr (Isa::maskedParts) {
+                const int left = int(count - at);
+                const Vector<Isa> part = Isa::LoadAlphasPart(indices + at, left);
+                const typename Isa::Mask kept = Isa::Equal(part, holes);
+                Isa::StorePart(target + at,
+                               Isa::Select(kept, Isa::LoadPart(target + at, left), Isa::LookUp(table, part)),
+                               left);
+            } else {
+                CopyIndexVector<Isa>(
+                    target + (count - N), Isa::LoadAlphas(indices + (count - N)), table, holes);
+            }
         }
     }
-    const typename Isa::Palette table = Isa::LoadPalette(palette);
-    const Vector<Isa> holes = Isa::Set(uint16_t(hole));
-    size_t at = 0;
-    for (; at + N <= count; at += N) {
-        CopyIndices<Isa>(target + at, Isa::LoadAlphas(indices + at), table, holes);
+
+    // As pairs whose alpha is the opacity, or 0 for the hole.
+    QUIBB_SIMD_TARGET void BlendIndices(uint16_t* target, const uint8_t* indices, size_t count) const
+    {
+        uint8_t pairs[2 * 127]; // a run's most pixels
+        for (size_t i = 0; i < count; ++i) {
+            pairs[2 * i] = indices[i] == s.hole ? 0 : s.opacity;
+            pairs[2 * i + 1] = indices[i];
+        }
+        BlendPairs<Isa, SourceAlphaWeight>(target, pairs, count, table, k);
     }
-    if (at < count) {
-        if constexpr (Isa::maskedParts) {
-            const int left = int(count - at);
-            const Vector<Isa> part = Isa::LoadAlphasPart(indices + at, left);
-            const typename Isa::Mask kept = Isa::Equal(part, holes);
-            Isa::StorePart(target + at,
-                           Isa::Select(kept, Isa::LoadPart(target + at, left), Isa::LookUp(table, part)),
-                           left);
+
+    QUIBB_SIMD_TARGET void Pairs(uint16_t* target, const uint8_t* pairs, size_t count) const
+    {
+        if (s.opacity == 255) {
+            BlendPairs<Isa, SourceAlphaWeight>(target, pairs, count, table, k);
         } else {
-            CopyIndices<Isa>(target + (count - N), Isa::LoadAlphas(indices + (count - N)), table, holes);
+            BlendPairs<Isa, SourceAlphaOpacityWeight>(target, pairs, count, table, k);
         }
     }
+
+    QUIBB_SIMD_TARGET void BlendColor(uint16_t* target, size_t count, uint16_t color, unsigned weight) const
+    {
+        BlitContext c;
+        c.color = color;
+        c.alpha = uint8_t(weight);
+        c.targetColor = target;
+        c.targetPitch = c.width = int(count);
+        c.height = 1;
+        ColorBlendFill<Isa>(c);
+    }
+};
+
+template <class Isa>
+QUIBB_SIMD_TARGET void PaletteOpaqueRuns(const PaletteStream& s)
+{
+    DrawOpaqueRuns(s, PaletteOps<Isa>(s));
+}
+
+template <class Isa>
+QUIBB_SIMD_TARGET void PaletteTranslucentRuns(const PaletteStream& s)
+{
+    DrawTranslucentRuns(s, PaletteOps<Isa>(s));
 }
 
 template <class Isa>
@@ -802,9 +848,9 @@ struct SimdKernels {
     template <int Operation>
     using Kernel = SimdKernel<Isa, Operation>;
 
-    static constexpr BlitKernelTable table =
-        MakeKernelTable<Kernel>(&ColorBlendFill<Isa>, &AlphaMaxFill<Isa>, &ConvertRow<Isa, ExpandHalves>,
-                                &ConvertRow<Isa, WidenHalves>, &PaletteCopyRow<Isa>, &PaletteBlendRow<Isa>);
+    static constexpr BlitKernelTable table = MakeKernelTable<Kernel>(
+        &ColorBlendFill<Isa>, &AlphaMaxFill<Isa>, &ConvertRow<Isa, ExpandHalves>,
+        &ConvertRow<Isa, WidenHalves>, &PaletteOpaqueRuns<Isa>, &PaletteTranslucentRuns<Isa>);
 };
 
 } // namespace

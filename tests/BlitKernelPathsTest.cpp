@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <random>
@@ -368,13 +369,42 @@ TEST(BlitKernelPaths, ScreenConversionsOfEveryColour)
     }
 }
 
+// One row of count entries of entryBytes bytes as literal runs of at most
+// 127 pixels, drawn whole into target (the row and the words after it).
+struct LiteralRow {
+    std::vector<uint8_t> runs;
+    PaletteStream stream;
+
+    LiteralRow(const uint8_t* entries, size_t count, int entryBytes, std::vector<uint16_t>& target,
+               const std::vector<uint16_t>& palette, uint8_t opacity, unsigned hole)
+    {
+        for (size_t at = 0; at < count; at += 127) {
+            const size_t n = std::min<size_t>(127, count - at);
+            runs.push_back(uint8_t(128 + n));
+            runs.insert(runs.end(), entries + at * entryBytes, entries + (at + n) * entryBytes);
+        }
+        stream.runs = runs.data();
+        stream.size = int32_t(runs.size());
+        stream.rowLength = int(count);
+        stream.window.color = target.data();
+        stream.window.pitch = int64_t(count);
+        stream.window.right = int64_t(count);
+        stream.window.bottom = 1;
+        stream.whole = true;
+        stream.palette = palette.data();
+        stream.opacity = opacity;
+        stream.hole = hole;
+    }
+};
+
 // Every index through every lane, the transparent one among them, with and
-// without it meaning no pixel, at every length a vector row ends in;
-// nothing is written past the row.
-TEST(BlitKernelPaths, PaletteCopyRowsOfEveryIndex)
+// without it meaning no pixel, copied and blended by an opacity, at every
+// length a vector row ends in; nothing is written past the row.
+TEST(BlitKernelPaths, PaletteOpaqueRunsOfEveryIndex)
 {
     std::vector<uint16_t> palette = ColorSpread();
     palette.push_back(0xDEAD); // the word the lookups may read past the colours
+    ASSERT_EQ(palette.size(), size_t(kPaletteRowEntries));
     std::vector<uint8_t> indices;
     for (int round = 0; round < 3; ++round) {
         for (int i = 0; i < 256; ++i) {
@@ -388,33 +418,42 @@ TEST(BlitKernelPaths, PaletteCopyRowsOfEveryIndex)
     const size_t all = indices.size();
     const size_t lengths[] = {0, 1, 7, 8, 15, 16, 17, 31, 32, 33, 63, 64, 65, 97, 127, all};
     for (unsigned hole : {255u, 256u}) {
-        for (BlitPath path : AllBlitPaths()) {
-            for (size_t count : lengths) {
-                std::vector<uint16_t> out = targets;
-                std::vector<uint16_t> expected = targets;
-                GetBlitKernelTable(path)->paletteCopyRow(
-                    out.data(), indices.data(), count, palette.data(), hole);
-                Scalar().paletteCopyRow(expected.data(), indices.data(), count, palette.data(), hole);
-                ASSERT_EQ(out, expected) << GetBlitPathName(path) << " hole " << hole << " count " << count;
+        for (uint8_t opacity : {255, 160, 2}) {
+            for (BlitPath path : AllBlitPaths()) {
+                for (size_t count : lengths) {
+                    std::vector<uint16_t> out = targets;
+                    std::vector<uint16_t> expected = targets;
+                    const LiteralRow drawn(indices.data(), count, 1, out, palette, opacity, hole);
+                    const LiteralRow reference(indices.data(), count, 1, expected, palette, opacity, hole);
+                    GetBlitKernelTable(path)->paletteOpaqueRuns(drawn.stream);
+                    Scalar().paletteOpaqueRuns(reference.stream);
+                    ASSERT_EQ(out, expected) << GetBlitPathName(path) << " hole " << hole << " opacity "
+                                             << int(opacity) << " count " << count;
+                }
             }
+            // The plain one against the rule itself.
+            std::vector<uint16_t> out = targets;
+            Scalar().paletteOpaqueRuns(
+                LiteralRow(indices.data(), all, 1, out, palette, opacity, hole).stream);
+            for (size_t i = 0; i < all; ++i) {
+                const uint16_t color = palette[indices[i]];
+                ASSERT_EQ(out[i],
+                          indices[i] == hole   ? targets[i]
+                              : opacity == 255 ? color
+                                               : Blend565(targets[i], color, opacity))
+                    << i;
+            }
+            ASSERT_EQ(out[all], targets[all]);
         }
-        // The plain one against the rule itself.
-        std::vector<uint16_t> out = targets;
-        Scalar().paletteCopyRow(out.data(), indices.data(), all, palette.data(), hole);
-        for (size_t i = 0; i < all; ++i) {
-            ASSERT_EQ(out[i], indices[i] == hole ? targets[i] : palette[indices[i]]) << i;
-        }
-        ASSERT_EQ(out[all], targets[all]);
     }
 }
 
 // Every index and every alpha through every lane, under no opacity and a
 // few, at every length a vector row ends in; nothing is written past the row.
-TEST(BlitKernelPaths, PaletteBlendRowsOfEveryIndexAndAlpha)
+TEST(BlitKernelPaths, PaletteTranslucentRunsOfEveryIndexAndAlpha)
 {
     std::vector<uint16_t> palette = ColorSpread();
     palette.push_back(0xDEAD); // the word the lookups may read past the colours
-    ASSERT_EQ(palette.size(), size_t(kPaletteRowEntries));
     std::vector<uint8_t> pairs;
     for (int round = 0; round < 3; ++round) {
         for (int i = 0; i < 256; ++i) {
@@ -430,13 +469,14 @@ TEST(BlitKernelPaths, PaletteBlendRowsOfEveryIndexAndAlpha)
     const size_t all = pairs.size() / 2;
     const size_t lengths[] = {0, 1, 7, 8, 15, 16, 17, 31, 32, 33, 63, 64, 65, 97, 127, all};
     for (BlitPath path : AllBlitPaths()) {
-        const BlitKernelTable& kernels = *GetBlitKernelTable(path);
         for (uint8_t opacity : {255, 254, 160, 3}) {
             for (size_t count : lengths) {
                 std::vector<uint16_t> out = targets;
                 std::vector<uint16_t> expected = targets;
-                kernels.paletteBlendRow(out.data(), pairs.data(), count, palette.data(), opacity);
-                Scalar().paletteBlendRow(expected.data(), pairs.data(), count, palette.data(), opacity);
+                const LiteralRow drawn(pairs.data(), count, 2, out, palette, opacity, 256);
+                const LiteralRow reference(pairs.data(), count, 2, expected, palette, opacity, 256);
+                GetBlitKernelTable(path)->paletteTranslucentRuns(drawn.stream);
+                Scalar().paletteTranslucentRuns(reference.stream);
                 ASSERT_EQ(out, expected)
                     << GetBlitPathName(path) << " opacity " << int(opacity) << " count " << count;
             }
@@ -445,7 +485,7 @@ TEST(BlitKernelPaths, PaletteBlendRowsOfEveryIndexAndAlpha)
     // The plain one against the rule itself.
     for (uint8_t opacity : {255, 160}) {
         std::vector<uint16_t> out = targets;
-        Scalar().paletteBlendRow(out.data(), pairs.data(), all, palette.data(), opacity);
+        Scalar().paletteTranslucentRuns(LiteralRow(pairs.data(), all, 2, out, palette, opacity, 256).stream);
         for (size_t i = 0; i < all; ++i) {
             const unsigned alpha = pairs[2 * i];
             const unsigned weight = opacity == 255 ? alpha : alpha * opacity >> 8;
