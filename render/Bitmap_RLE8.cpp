@@ -8,7 +8,6 @@
 #include "render/RunWindow.h"
 
 #include <algorithm>
-#include <cstring>
 
 // Data section, little-endian:
 //   width, height, hPitch, vPitch   uint16 each
