@@ -15,8 +15,8 @@
 //   Pairs(target, pairs, count)            (alpha, index) pairs blended by
 //                                          alpha, times the opacity below 255
 //   BlendColor(target, count, color, w)    one colour blended by w (3..255)
-// Everything here is inlined into the path's kernel, so the Ops of an
-// instruction set are compiled into code of that set.
+// The walk is inlined into each path's kernel; the Ops of an instruction set
+// carry that set's target themselves, wherever the compiler places them.
 
 // Calls draw(row, first, last, literal, entries) for the visible part of
 // each run: row is the target row, first..last - 1 the target columns,

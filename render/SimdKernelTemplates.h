@@ -673,19 +673,11 @@ struct PairBlock {
 
 // The first count < N pairs, the other lanes neither read nor written.
 template <class Isa>
-struct PartPairBlock {
-    uint16_t* target;
-    Vector<Isa> pairs;
-    const typename Isa::Palette* table;
+struct PartPairBlock : PairBlock<Isa> {
     int count;
 
-    QUIBB_SIMD_INLINE Vector<Isa> Colors() const
-    {
-        return Isa::LookUp(*table, Isa::template ShiftRight<8>(pairs));
-    }
-    QUIBB_SIMD_INLINE Vector<Isa> Alphas() const { return Isa::And(pairs, Isa::Set(0x00FF)); }
-    QUIBB_SIMD_INLINE Vector<Isa> Target() const { return Isa::LoadPart(target, count); }
-    QUIBB_SIMD_INLINE void Write(Vector<Isa> v) const { Isa::StorePart(target, v, count); }
+    QUIBB_SIMD_INLINE Vector<Isa> Target() const { return Isa::LoadPart(this->target, count); }
+    QUIBB_SIMD_INLINE void Write(Vector<Isa> v) const { Isa::StorePart(this->target, v, count); }
 };
 
 // The pairs looked up and blended in one pass, a vector at a time, by the
@@ -730,7 +722,7 @@ QUIBB_SIMD_INLINE void BlendPairs(uint16_t* target, const uint8_t* pairs, size_t
         if (at < count) {
             const int left = int(count - at);
             DrawBlock<Isa, PlainSource, Weight>(
-                PartPairBlock<Isa>{target + at, Isa::LoadBytesPart(pairs + 2 * at, 2 * left), &table, left},
+                PartPairBlock<Isa>{{target + at, Isa::LoadBytesPart(pairs + 2 * at, 2 * left), &table}, left},
                 k);
         }
     } else if (tailWritten) {
