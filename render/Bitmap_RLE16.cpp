@@ -74,6 +74,28 @@ int32_t WalkRecords(const uint8_t* stream, int32_t size, int entryBytes, int64_t
     return position;
 }
 
+// Calls draw(pixels, entries, count) for the part of each record piece that
+// lies in the window: count target pixels from pixels, and their entries.
+template <class Draw>
+void DrawVisibleRecords(const uint8_t* stream, int32_t usable, int entryBytes, int64_t rowLength,
+                        int64_t rows, const RunWindow& w, Draw&& draw)
+{
+    WalkRecords(stream,
+                usable,
+                entryBytes,
+                rowLength,
+                rows,
+                [&](int64_t row, int64_t column, int64_t count, const uint8_t* entries) {
+                    int64_t first = 0;
+                    int64_t last = 0;
+                    if (w.Clip(row, column, count, first, last)) {
+                        draw(w.color + (w.originY + row) * w.pitch + first,
+                             entries + entryBytes * (first - w.originX - column),
+                             last - first);
+                    }
+                });
+}
+
 } // namespace
 
 Bitmap_RLE16::~Bitmap_RLE16()
@@ -117,62 +139,50 @@ void Bitmap_RLE16::Blit(int, int, int, int, Bitmap* target, int x, int y, uint16
     if (!target || !target->GetColorData() || !PlaceWindow(*target, x, y, w)) {
         return;
     }
-    WalkRecords(opaqueRuns,
-                opaqueUsable,
-                2,
-                hPitch,
-                vPitch,
-                [&](int64_t row, int64_t column, int64_t count, const uint8_t* entries) {
-                    int64_t first = 0;
-                    int64_t last = 0;
-                    if (!w.Clip(row, column, count, first, last)) {
-                        return;
-                    }
-                    uint16_t* pixels = w.color + (w.originY + row) * w.pitch + first;
-                    const uint8_t* colors = entries + 2 * (first - w.originX - column);
-                    if (kHostIsBigEndian) {
-                        for (int64_t i = 0; i < last - first; ++i) {
-                            pixels[i] = LoadLE16(colors + 2 * i);
-                        }
-                    } else {
-                        std::memcpy(pixels, colors, size_t(last - first) * 2);
-                    }
-                });
+    DrawVisibleRecords(opaqueRuns,
+                       opaqueUsable,
+                       2,
+                       hPitch,
+                       vPitch,
+                       w,
+                       [](uint16_t* pixels, const uint8_t* colors, int64_t count) {
+                           if (kHostIsBigEndian) {
+                               for (int64_t i = 0; i < count; ++i) {
+                                   pixels[i] = LoadLE16(colors + 2 * i);
+                               }
+                           } else {
+                               std::memcpy(pixels, colors, size_t(count) * 2);
+                           }
+                       });
     // The plain path blends the entries where they lie: parting them first
     // would only add a copy to its kernel's own work. The others part them
     // into colours and alphas a stretch at a time for their kernels.
     auto blendTranslucent = [&](auto plainPath) {
-        WalkRecords(alphaRuns,
-                    alphaUsable,
-                    3,
-                    hPitch,
-                    vPitch,
-                    [&](int64_t row, int64_t column, int64_t count, const uint8_t* entries) {
-                        int64_t first = 0;
-                        int64_t last = 0;
-                        if (!w.Clip(row, column, count, first, last)) {
-                            return;
-                        }
-                        uint16_t* pixels = w.color + (w.originY + row) * w.pitch + first;
-                        const uint8_t* entry = entries + 3 * (first - w.originX - column);
-                        if constexpr (decltype(plainPath)::value) {
-                            for (int64_t i = 0; i < last - first; ++i, entry += 3) {
-                                pixels[i] = Blend565(pixels[i], LoadLE16(entry), entry[2]);
-                            }
-                        } else {
-                            constexpr int64_t stretch = 256;
-                            uint16_t colors[stretch];
-                            uint8_t alphas[stretch];
-                            for (int64_t left = last - first; left > 0; left -= stretch, pixels += stretch) {
-                                const int64_t n = std::min(left, stretch);
-                                for (int64_t i = 0; i < n; ++i, entry += 3) {
-                                    colors[i] = LoadLE16(entry);
-                                    alphas[i] = entry[2];
-                                }
-                                BlendRow(pixels, colors, alphas, size_t(n), 255);
-                            }
-                        }
-                    });
+        DrawVisibleRecords(alphaRuns,
+                           alphaUsable,
+                           3,
+                           hPitch,
+                           vPitch,
+                           w,
+                           [](uint16_t* pixels, const uint8_t* entry, int64_t count) {
+                               if constexpr (decltype(plainPath)::value) {
+                                   for (int64_t i = 0; i < count; ++i, entry += 3) {
+                                       pixels[i] = Blend565(pixels[i], LoadLE16(entry), entry[2]);
+                                   }
+                               } else {
+                                   constexpr int64_t stretch = 256;
+                                   uint16_t colors[stretch];
+                                   uint8_t alphas[stretch];
+                                   for (int64_t left = count; left > 0; left -= stretch, pixels += stretch) {
+                                       const int64_t n = std::min(left, stretch);
+                                       for (int64_t i = 0; i < n; ++i, entry += 3) {
+                                           colors[i] = LoadLE16(entry);
+                                           alphas[i] = entry[2];
+                                       }
+                                       BlendRow(pixels, colors, alphas, size_t(n), 255);
+                                   }
+                               }
+                           });
     };
     if (GetBlitPath() == BlitPath_Scalar) {
         blendTranslucent(std::true_type());
