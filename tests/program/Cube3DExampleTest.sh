@@ -26,7 +26,7 @@ fail() { echo "FAILED: $*"; cat "$workdir/out.txt" 2>/dev/null; exit 1; }
 start_xvfb >/dev/null || { echo "skipped: Xvfb did not start"; exit 77; }
 "$program" --frames 180 >"$workdir/out.txt" 2>&1 &
 pid=$!
-window=$(timeout 10 xdotool search --sync --onlyvisible --name '^Quibb 3-D example$' | head -n 1)
+window=$(find_window '^Quibb 3-D example$' 10)
 [ -n "$window" ] || fail "no window titled 'Quibb 3-D example'"
 size=$(xdotool getwindowgeometry "$window" | sed -n 's/.*Geometry: //p')
 [ "$size" = "626x596" ] || fail "client area $size, not 626x596"

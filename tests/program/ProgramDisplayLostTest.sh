@@ -31,7 +31,7 @@ for technology in renderer software surface; do
     # shellcheck disable=SC2086
     (cd "$workdir" && exec "$program" $options >out.txt 2>&1) &
     pid=$!
-    timeout 20 xdotool search --sync --onlyvisible --name '^Wooplume$' >/dev/null || fail "no window titled Wooplume"
+    find_window '^Wooplume$' 20 >/dev/null || fail "no window titled Wooplume"
     sleep 0.5
 
     kill "$xvfb"

@@ -31,7 +31,7 @@ wait_size() {
 
 cd "$workdir" && "$program" -window >out.txt 2>&1 &
 pid=$!
-window=$(timeout 10 xdotool search --sync --onlyvisible --name '^Wooplume$' | head -n 1)
+window=$(find_window '^Wooplume$' 10)
 [ -n "$window" ] || fail "no window titled Wooplume"
 wait_size 626x596 || fail "client area $(client_size), not 626x596"
 

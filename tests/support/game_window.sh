@@ -8,6 +8,9 @@
 #   given, ending the one started before; sets DISPLAY and $xvfb; answers
 #   false (with a line on standard output) when Xvfb cannot start.
 # start_display: start_xvfb, then openbox.
+# find_window NAME SECONDS: prints the id of a visible window whose name
+#   matches the regular expression NAME, polling until one shows; false
+#   after SECONDS without one.
 # start_game DIR ARGS...: runs the game from DIR with -window and ARGS; its
 #   output goes to DIR/out.txt, its process id to $game, its window to $window.
 # wait_for CONDITION SECONDS: polls the shell function CONDITION.
@@ -41,12 +44,27 @@ start_display() {
     sleep 1
 }
 
+# A search dies with an X error when a window it is reading goes away (as
+# SDL's probing windows do while the program starts), so each failed search
+# is simply tried again.
+find_window() {
+    for _ in $(seq $(($2 * 10))); do
+        found=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1)
+        if [ -n "$found" ]; then
+            echo "$found"
+            return 0
+        fi
+        sleep 0.1
+    done
+    return 1
+}
+
 start_game() {
     dir=$1
     shift
     (cd "$dir" && exec "$program" -window "$@" >out.txt 2>&1) &
     game=$!
-    window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Wooplume$' | head -n 1)
+    window=$(find_window '^Wooplume$' 20)
     [ -n "$window" ] || return 1
     xdotool windowactivate --sync "$window" >/dev/null 2>&1
     xdotool windowfocus --sync "$window" >/dev/null 2>&1
