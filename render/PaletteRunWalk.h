@@ -21,11 +21,10 @@
 // Calls draw(row, first, last, literal, entries) for the visible part of
 // each run: row is the target row, first..last - 1 the target columns,
 // entries those of column first (a repeat run's one entry). Rows above the
-// window are walked over, runs cut to it, and the walk stops below it; a
-// picture wholly inside the window (Whole) is drawn without cutting
-// anything.
+// window are walked over, runs cut to it, and the walk stops below it.
+// Whole: the picture lies wholly inside the window and nothing is cut.
 template <bool Whole, class Draw>
-[[gnu::always_inline]] inline void DrawVisibleRuns(const PaletteStream& s, int entryBytes, Draw&& draw)
+[[gnu::always_inline]] inline void WalkVisibleRuns(const PaletteStream& s, int entryBytes, const Draw& draw)
 {
     const RunWindow& w = s.window;
     const uint8_t* run = s.runs;
@@ -58,6 +57,17 @@ template <bool Whole, class Draw>
             }
             row = Whole || y >= w.top ? w.color + y * w.pitch : nullptr;
         }
+    }
+}
+
+// The walk above, settled once per stream on whether anything needs cutting.
+template <class Draw>
+[[gnu::always_inline]] inline void DrawVisibleRuns(const PaletteStream& s, int entryBytes, const Draw& draw)
+{
+    if (s.whole) {
+        WalkVisibleRuns<true>(s, entryBytes, draw);
+    } else {
+        WalkVisibleRuns<false>(s, entryBytes, draw);
     }
 }
 
@@ -110,11 +120,7 @@ template <class Ops>
             }
         }
     };
-    if (s.whole) {
-        DrawVisibleRuns<true>(s, 1, draw);
-    } else {
-        DrawVisibleRuns<false>(s, 1, draw);
-    }
+    DrawVisibleRuns(s, 1, draw);
 }
 
 // The translucent stream: (alpha, index) pairs, the weight alpha, or
@@ -136,9 +142,5 @@ template <class Ops>
             ops.BlendColor(target, size_t(count), s.palette[pair[1]], weight);
         }
     };
-    if (s.whole) {
-        DrawVisibleRuns<true>(s, 2, draw);
-    } else {
-        DrawVisibleRuns<false>(s, 2, draw);
-    }
+    DrawVisibleRuns(s, 2, draw);
 }
