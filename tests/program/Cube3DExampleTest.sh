@@ -4,20 +4,12 @@
 # for, it ends with exit code 0; on a display without OpenGL it says so and
 # ends with exit code 1.
 program=$1
-for tool in Xvfb xdotool; do
-    command -v "$tool" >/dev/null || { echo "skipped: $tool is not installed"; exit 77; }
-done
-
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/../support/game_window.sh"
+require Xvfb xdotool
 
 workdir=$(mktemp -d)
-cleanup() {
-    [ -n "$pid" ] && kill -KILL "$pid" 2>/dev/null
-    [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null
-    rm -rf "$workdir"
-}
-trap cleanup EXIT
+trap 'stop_all; rm -rf "$workdir"' EXIT
 fail() { echo "FAILED: $*"; cat "$workdir/out.txt" 2>/dev/null; exit 1; }
 
 "$program" --frames 0 >"$workdir/out.txt" 2>&1
@@ -25,14 +17,14 @@ fail() { echo "FAILED: $*"; cat "$workdir/out.txt" 2>/dev/null; exit 1; }
 
 start_xvfb >/dev/null || { echo "skipped: Xvfb did not start"; exit 77; }
 "$program" --frames 180 >"$workdir/out.txt" 2>&1 &
-pid=$!
+game=$!
 window=$(find_window '^Quibb 3-D example$' 10)
 [ -n "$window" ] || fail "no window titled 'Quibb 3-D example'"
 size=$(xdotool getwindowgeometry "$window" | sed -n 's/.*Geometry: //p')
 [ "$size" = "626x596" ] || fail "client area $size, not 626x596"
-wait "$pid"
+wait "$game"
 code=$?
-pid=
+game=
 [ "$code" -eq 0 ] || fail "exit code $code after its frames"
 
 start_xvfb -extension GLX >/dev/null || { echo "skipped: Xvfb did not start"; exit 77; }

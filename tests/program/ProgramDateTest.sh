@@ -9,11 +9,9 @@
 program=$1
 data=$2
 frames=$3
-for tool in Xvfb openbox xdotool import convert; do
-    command -v "$tool" >/dev/null || { echo "skipped: $tool is not installed"; exit 77; }
-done
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/../support/game_window.sh"
+require Xvfb openbox xdotool import convert
 
 work=$(mktemp -d)
 trap 'stop_all; rm -rf "$work"' EXIT

@@ -3,20 +3,12 @@
 # ends: with each screen technology the program ends within seconds, with
 # exit code 1 and one line saying the display was lost.
 program=$1
-for tool in Xvfb xdotool; do
-    command -v "$tool" >/dev/null || { echo "skipped: $tool is not installed"; exit 77; }
-done
-
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/../support/game_window.sh"
+require Xvfb xdotool
 
 workdir=$(mktemp -d)
-cleanup() {
-    [ -n "$pid" ] && kill -KILL "$pid" 2>/dev/null
-    [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null
-    rm -rf "$workdir"
-}
-trap cleanup EXIT
+trap 'stop_all; rm -rf "$workdir"' EXIT
 
 fail() { echo "FAILED ($technology): $*"; cat "$workdir/out.txt"; exit 1; }
 
@@ -30,7 +22,7 @@ for technology in renderer software surface; do
 
     # shellcheck disable=SC2086
     (cd "$workdir" && exec "$program" $options >out.txt 2>&1) &
-    pid=$!
+    game=$!
     find_window '^Wooplume$' 20 >/dev/null || fail "no window titled Wooplume"
     sleep 0.5
 
@@ -39,11 +31,11 @@ for technology in renderer software surface; do
     xvfb=
     # Generous for a loaded machine and the sanitisers; a program that waits
     # on the dead connection never ends.
-    for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
-    kill -0 "$pid" 2>/dev/null && fail "still running 10 s after the X server ended"
-    wait "$pid"
+    for _ in $(seq 100); do kill -0 "$game" 2>/dev/null || break; sleep 0.1; done
+    kill -0 "$game" 2>/dev/null && fail "still running 10 s after the X server ended"
+    wait "$game"
     code=$?
-    pid=
+    game=
     [ "$code" -eq 1 ] || fail "exit code $code, not 1"
     lost=$(grep -c '^The display :[0-9]* was lost: the connection to its X server broke$' "$workdir/out.txt")
     [ "$lost" -eq 1 ] || fail "$lost lines saying the display was lost, not 1"

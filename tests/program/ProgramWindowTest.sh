@@ -3,21 +3,12 @@
 # area is 626 x 596, Alt+Enter switches to full screen and back, and closing
 # the window ends the program with exit code 0.
 program=$1
-for tool in Xvfb openbox xdotool wmctrl; do
-    command -v "$tool" >/dev/null || { echo "skipped: $tool is not installed"; exit 77; }
-done
-
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/../support/game_window.sh"
+require Xvfb openbox xdotool wmctrl
 
 workdir=$(mktemp -d)
-cleanup() {
-    [ -n "$pid" ] && kill -KILL "$pid" 2>/dev/null
-    [ -n "$wm" ] && kill "$wm" 2>/dev/null
-    [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null
-    rm -rf "$workdir"
-}
-trap cleanup EXIT
+trap 'stop_all; rm -rf "$workdir"' EXIT
 
 start_display >/dev/null || { echo "skipped: Xvfb did not start"; exit 77; }
 
@@ -30,7 +21,7 @@ wait_size() {
 }
 
 cd "$workdir" && "$program" -window >out.txt 2>&1 &
-pid=$!
+game=$!
 window=$(find_window '^Wooplume$' 10)
 [ -n "$window" ] || fail "no window titled Wooplume"
 wait_size 626x596 || fail "client area $(client_size), not 626x596"
@@ -54,10 +45,10 @@ alt_enter
 wait_size 626x596 || fail "Alt+Enter did not switch back: $(client_size)"
 
 wmctrl -c Wooplume
-for _ in $(seq 30); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
-kill -0 "$pid" 2>/dev/null && fail "still running after the window was closed"
-wait "$pid"
+for _ in $(seq 30); do kill -0 "$game" 2>/dev/null || break; sleep 0.1; done
+kill -0 "$game" 2>/dev/null && fail "still running after the window was closed"
+wait "$game"
 code=$?
-pid=
+game=
 [ "$code" -eq 0 ] || fail "exit code $code"
 echo "window 626x596, full screen and back, closed with exit code 0"

@@ -4,6 +4,8 @@
 # tools/record_date.sh. The window is 626 x 596, so window pixels are the
 # game's own pixels.
 #
+# require TOOL...: skips the test (exit code 77, with a line saying which
+#   tool) unless every TOOL is installed.
 # start_xvfb [OPTIONS...]: starts a private Xvfb with the Xvfb options
 #   given, ending the one started before; sets DISPLAY and $xvfb; answers
 #   false (with a line on standard output) when Xvfb cannot start.
@@ -17,6 +19,12 @@
 # The conditions read a pixel or two each: splash_logo, splash_dark,
 # play_screen, date_bubble, player_bubble, no_bubble, purple_cover.
 # stop_all: ends what was started (the exit trap calls it).
+
+require() {
+    for tool in "$@"; do
+        command -v "$tool" >/dev/null || { echo "skipped: $tool is not installed"; exit 77; }
+    done
+}
 
 start_xvfb() {
     if [ -n "$xvfb" ]; then
