@@ -823,14 +823,18 @@ struct PaletteOps {
     }
 };
 
+// Flattened because the walk's drawing lambdas carry no instruction-set
+// target: the compiler cannot inline the Ops into them, and each run would
+// stay a call that loads the palette's vectors again (measured 5-10% of an
+// RLE8 frame on AVX-512).
 template <class Isa>
-QUIBB_SIMD_TARGET void PaletteOpaqueRuns(const PaletteStream& s)
+[[gnu::flatten]] QUIBB_SIMD_TARGET void PaletteOpaqueRuns(const PaletteStream& s)
 {
     DrawOpaqueRuns(s, PaletteOps<Isa>(s));
 }
 
 template <class Isa>
-QUIBB_SIMD_TARGET void PaletteTranslucentRuns(const PaletteStream& s)
+[[gnu::flatten]] QUIBB_SIMD_TARGET void PaletteTranslucentRuns(const PaletteStream& s)
 {
     DrawTranslucentRuns(s, PaletteOps<Isa>(s));
 }
