@@ -11,6 +11,8 @@
 #define QUIBB_SIMD_TARGET __attribute__((target("avx2")))
 #define QUIBB_SIMD_INLINE __attribute__((target("avx2"), always_inline)) inline
 
+#include "render/SimdPaletteLookUp.h"
+
 namespace {
 
 struct Avx2 {
@@ -160,20 +162,16 @@ struct Avx2 {
         _mm256_storeu_si256(reinterpret_cast<V*>(p + 8), _mm256_unpackhi_epi16(low, high));
     }
 
-    // Eight colours a gather: each 32-bit load at an index's word keeps its
-    // low half (the last index reads the word past the 256 colours). The
-    // packing works within halves, so the quarters come out 0, 2, 1, 3.
+    // Sixteen colours loaded one by one, eight a half. Two gathers would do
+    // it in fewer instructions, but in more time on many processors (AMD's
+    // before Zen 4; Intel's whose microcode mitigates Gather Data Sampling):
+    // measured on an AMD EPYC, RLE8 pictures draw 5-17% faster without them.
     using Palette = const uint16_t*;
     QUIBB_SIMD_INLINE static Palette LoadPalette(const uint16_t* p) { return p; }
     QUIBB_SIMD_INLINE static V LookUp(Palette p, V i)
     {
-        const int* words = reinterpret_cast<const int*>(p);
-        const V low = _mm256_i32gather_epi32(words, _mm256_cvtepu16_epi32(_mm256_castsi256_si128(i)), 2);
-        const V high =
-            _mm256_i32gather_epi32(words, _mm256_cvtepu16_epi32(_mm256_extracti128_si256(i, 1)), 2);
-        const V mask = _mm256_set1_epi32(0xFFFF);
-        return _mm256_permute4x64_epi64(
-            _mm256_packus_epi32(_mm256_and_si256(low, mask), _mm256_and_si256(high, mask)), 0xD8);
+        return _mm256_set_m128i(LookUpEight(p, _mm256_extracti128_si256(i, 1)),
+                                LookUpEight(p, _mm256_castsi256_si128(i)));
     }
 };
 

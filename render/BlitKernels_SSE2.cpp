@@ -10,6 +10,8 @@
 #define QUIBB_SIMD_TARGET __attribute__((target("sse2")))
 #define QUIBB_SIMD_INLINE __attribute__((target("sse2"), always_inline)) inline
 
+#include "render/SimdPaletteLookUp.h"
+
 namespace {
 
 struct Sse2 {
@@ -94,20 +96,9 @@ struct Sse2 {
         _mm_storeu_si128(reinterpret_cast<V*>(p + 4), _mm_unpackhi_epi16(low, high));
     }
 
-    // SSE2 has no table lookup: one colour at a time, each into its lane.
     using Palette = const uint16_t*;
     QUIBB_SIMD_INLINE static Palette LoadPalette(const uint16_t* p) { return p; }
-    QUIBB_SIMD_INLINE static V LookUp(Palette p, V i)
-    {
-        V c = _mm_cvtsi32_si128(p[_mm_extract_epi16(i, 0)]);
-        c = _mm_insert_epi16(c, p[_mm_extract_epi16(i, 1)], 1);
-        c = _mm_insert_epi16(c, p[_mm_extract_epi16(i, 2)], 2);
-        c = _mm_insert_epi16(c, p[_mm_extract_epi16(i, 3)], 3);
-        c = _mm_insert_epi16(c, p[_mm_extract_epi16(i, 4)], 4);
-        c = _mm_insert_epi16(c, p[_mm_extract_epi16(i, 5)], 5);
-        c = _mm_insert_epi16(c, p[_mm_extract_epi16(i, 6)], 6);
-        return _mm_insert_epi16(c, p[_mm_extract_epi16(i, 7)], 7);
-    }
+    QUIBB_SIMD_INLINE static V LookUp(Palette p, V i) { return LookUpEight(p, i); }
 };
 
 } // namespace
