@@ -60,11 +60,10 @@ int32_t WalkRuns(const uint8_t* stream, int32_t size, int entryBytes, int rowLen
 }
 
 // Indices are bytes: the palette and its tinted copy always hold 256
-// entries (those past the file's colours 0) and the word the vector
-// lookups may read after them, so a lookup never leaves them and the
-// translucent pixels of alpha 0, whose indices are not checked, need no
-// test before theirs.
-constexpr int paletteEntries = kPaletteRowEntries;
+// entries (those past the file's colours 0), so a lookup never leaves them
+// and the translucent pixels of alpha 0, whose indices are not checked,
+// need no test before theirs.
+constexpr int paletteEntries = 256;
 
 } // namespace
 

@@ -47,10 +47,8 @@ using Rgb565RowKernel = void (*)(uint32_t* target, const uint16_t* source, size_
 // A stream of a palette image (a Bitmap_RLE8) drawn into its window: the
 // opaque one (palette indices) or the translucent one ((alpha, index)
 // pairs), as render/PaletteRunWalk.h describes. The palette holds 256
-// colours and one more word after them, which the vector paths may read
-// and do not use.
+// colours.
 using PaletteStreamKernel = void (*)(const PaletteStream& stream);
-constexpr int kPaletteRowEntries = 257;
 
 // One complete set of kernels. Every set draws exactly the same pixels; they
 // differ only in the instructions they use.

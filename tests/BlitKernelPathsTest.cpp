@@ -402,9 +402,11 @@ struct LiteralRow {
 // length a vector row ends in; nothing is written past the row.
 TEST(BlitKernelPaths, PaletteOpaqueRunsOfEveryIndex)
 {
+    // Exactly 256 colours: a lookup past them reads outside the allocation,
+    // which the sanitiser build reports.
     std::vector<uint16_t> palette = ColorSpread();
-    palette.push_back(0xDEAD); // the word the lookups may read past the colours
-    ASSERT_EQ(palette.size(), size_t(kPaletteRowEntries));
+    palette.shrink_to_fit();
+    ASSERT_EQ(palette.size(), 256u);
     std::vector<uint8_t> indices;
     for (int round = 0; round < 3; ++round) {
         for (int i = 0; i < 256; ++i) {
@@ -453,7 +455,7 @@ TEST(BlitKernelPaths, PaletteOpaqueRunsOfEveryIndex)
 TEST(BlitKernelPaths, PaletteTranslucentRunsOfEveryIndexAndAlpha)
 {
     std::vector<uint16_t> palette = ColorSpread();
-    palette.push_back(0xDEAD); // the word the lookups may read past the colours
+    palette.shrink_to_fit();
     std::vector<uint8_t> pairs;
     for (int round = 0; round < 3; ++round) {
         for (int i = 0; i < 256; ++i) {
