@@ -11,7 +11,7 @@
 #define QUIBB_SIMD_TARGET __attribute__((target("avx2")))
 #define QUIBB_SIMD_INLINE __attribute__((target("avx2"), always_inline)) inline
 
-#include "render/SimdPaletteLookUp.h"
+#include "render/SimdIsaSse2.h"
 
 namespace {
 
@@ -22,6 +22,9 @@ struct Avx2 {
     static constexpr ByteMask allBytes = 0xFFFFFFFF;
     static constexpr int N = 16;
     static constexpr bool maskedParts = false;
+    // Without masked parts, a row shorter than a vector is drawn in
+    // 128-bit vectors rather than through buffers.
+    using Half = Sse2;
 
     QUIBB_SIMD_INLINE static V Set(uint16_t v) { return _mm256_set1_epi16(short(v)); }
     QUIBB_SIMD_INLINE static V Load(const uint16_t* p)
@@ -170,8 +173,8 @@ struct Avx2 {
     QUIBB_SIMD_INLINE static Palette LoadPalette(const uint16_t* p) { return p; }
     QUIBB_SIMD_INLINE static V LookUp(Palette p, V i)
     {
-        return _mm256_set_m128i(LookUpEight(p, _mm256_extracti128_si256(i, 1)),
-                                LookUpEight(p, _mm256_castsi256_si128(i)));
+        return _mm256_set_m128i(Sse2::LookUp(p, _mm256_extracti128_si256(i, 1)),
+                                Sse2::LookUp(p, _mm256_castsi256_si128(i)));
     }
 };
 

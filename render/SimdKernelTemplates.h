@@ -27,6 +27,7 @@
 //   maskedParts and, when true, LoadPart, LoadAlphasPart and StorePart for
 //   the first count < N lanes and LoadBytesPart for the first count < 2N
 //   bytes; without them a row's end goes through buffers.
+//   Half (optional): a narrower Isa for palette runs shorter than N.
 
 #include "render/PaletteRunWalk.h"
 
@@ -743,25 +744,52 @@ QUIBB_SIMD_INLINE void CopyIndexVector(uint16_t* target, Vector<Isa> indices,
     Isa::Store(target, Isa::None(kept) ? colors : Isa::Select(kept, Isa::Load(target), colors));
 }
 
+// An instruction set's Half (see PaletteOps), or void.
+template <class Isa, class = void>
+struct HalfOf {
+    using type = void;
+};
+template <class Isa>
+struct HalfOf<Isa, std::void_t<typename Isa::Half>> {
+    using type = typename Isa::Half;
+};
+
 // A palette image's runs in vectors (see PaletteRunWalk.h), with the
 // palette and the call's constants made ready once for the whole stream.
 template <class Isa>
 struct PaletteOps {
+    // Runs shorter than a vector of an instruction set without masked
+    // parts (most runs of dithered art) are drawn by its Half, in narrower
+    // vectors, where it has one.
+    using Half = typename HalfOf<Isa>::type;
+    static constexpr bool kHasHalf = !std::is_void_v<Half>;
+    struct NoHalf {
+        explicit NoHalf(const PaletteStream&) { }
+    };
+
     const PaletteStream& s;
     typename Isa::Palette table;
     Vector<Isa> holes;
     KernelConstants<Isa> k;
+    std::conditional_t<kHasHalf, PaletteOps<Half>, NoHalf> half;
 
     QUIBB_SIMD_TARGET explicit PaletteOps(const PaletteStream& stream)
         : s(stream)
         , table(Isa::LoadPalette(stream.palette))
         , holes(Isa::Set(uint16_t(stream.hole)))
         , k(0xFFFF, stream.opacity)
+        , half(stream)
     { }
 
     QUIBB_SIMD_TARGET void CopyIndices(uint16_t* target, const uint8_t* indices, size_t count) const
     {
         constexpr size_t N = Isa::N;
+        if constexpr (kHasHalf) {
+            if (count < N) {
+                half.CopyIndices(target, indices, count);
+                return;
+            }
+        }
         if constexpr (!Isa::maskedParts) {
             if (count < N) {
                 for (size_t i = 0; i < count; ++i) {
@@ -794,6 +822,12 @@ struct PaletteOps {
     // As pairs whose alpha is the opacity, or 0 for the hole.
     QUIBB_SIMD_TARGET void BlendIndices(uint16_t* target, const uint8_t* indices, size_t count) const
     {
+        if constexpr (kHasHalf) {
+            if (count < size_t(Isa::N)) {
+                half.BlendIndices(target, indices, count);
+                return;
+            }
+        }
         uint8_t pairs[2 * 127]; // a run's most pixels
         for (size_t i = 0; i < count; ++i) {
             pairs[2 * i] = indices[i] == s.hole ? 0 : s.opacity;
@@ -804,6 +838,12 @@ struct PaletteOps {
 
     QUIBB_SIMD_TARGET void Pairs(uint16_t* target, const uint8_t* pairs, size_t count) const
     {
+        if constexpr (kHasHalf) {
+            if (count < size_t(Isa::N)) {
+                half.Pairs(target, pairs, count);
+                return;
+            }
+        }
         if (s.opacity == 255) {
             BlendPairs<Isa, SourceAlphaWeight>(target, pairs, count, table, k);
         } else {
@@ -813,6 +853,12 @@ struct PaletteOps {
 
     QUIBB_SIMD_TARGET void BlendColor(uint16_t* target, size_t count, uint16_t color, unsigned weight) const
     {
+        if constexpr (kHasHalf) {
+            if (count < size_t(Isa::N)) {
+                half.BlendColor(target, count, color, weight);
+                return;
+            }
+        }
         BlitContext c;
         c.color = color;
         c.alpha = uint8_t(weight);
