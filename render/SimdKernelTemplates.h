@@ -744,52 +744,25 @@ QUIBB_SIMD_INLINE void CopyIndexVector(uint16_t* target, Vector<Isa> indices,
     Isa::Store(target, Isa::None(kept) ? colors : Isa::Select(kept, Isa::Load(target), colors));
 }
 
-// An instruction set's Half (see PaletteOps), or void.
-template <class Isa, class = void>
-struct HalfOf {
-    using type = void;
-};
-template <class Isa>
-struct HalfOf<Isa, std::void_t<typename Isa::Half>> {
-    using type = typename Isa::Half;
-};
-
 // A palette image's runs in vectors (see PaletteRunWalk.h), with the
 // palette and the call's constants made ready once for the whole stream.
 template <class Isa>
 struct PaletteOps {
-    // Runs shorter than a vector of an instruction set without masked
-    // parts (most runs of dithered art) are drawn by its Half, in narrower
-    // vectors, where it has one.
-    using Half = typename HalfOf<Isa>::type;
-    static constexpr bool kHasHalf = !std::is_void_v<Half>;
-    struct NoHalf {
-        explicit NoHalf(const PaletteStream&) { }
-    };
-
     const PaletteStream& s;
     typename Isa::Palette table;
     Vector<Isa> holes;
     KernelConstants<Isa> k;
-    std::conditional_t<kHasHalf, PaletteOps<Half>, NoHalf> half;
 
     QUIBB_SIMD_TARGET explicit PaletteOps(const PaletteStream& stream)
         : s(stream)
         , table(Isa::LoadPalette(stream.palette))
         , holes(Isa::Set(uint16_t(stream.hole)))
         , k(0xFFFF, stream.opacity)
-        , half(stream)
     { }
 
     QUIBB_SIMD_TARGET void CopyIndices(uint16_t* target, const uint8_t* indices, size_t count) const
     {
         constexpr size_t N = Isa::N;
-        if constexpr (kHasHalf) {
-            if (count < N) {
-                half.CopyIndices(target, indices, count);
-                return;
-            }
-        }
         if constexpr (!Isa::maskedParts) {
             if (count < N) {
                 for (size_t i = 0; i < count; ++i) {
@@ -822,12 +795,6 @@ struct PaletteOps {
     // As pairs whose alpha is the opacity, or 0 for the hole.
     QUIBB_SIMD_TARGET void BlendIndices(uint16_t* target, const uint8_t* indices, size_t count) const
     {
-        if constexpr (kHasHalf) {
-            if (count < size_t(Isa::N)) {
-                half.BlendIndices(target, indices, count);
-                return;
-            }
-        }
         uint8_t pairs[2 * 127]; // a run's most pixels
         for (size_t i = 0; i < count; ++i) {
             pairs[2 * i] = indices[i] == s.hole ? 0 : s.opacity;
@@ -838,12 +805,6 @@ struct PaletteOps {
 
     QUIBB_SIMD_TARGET void Pairs(uint16_t* target, const uint8_t* pairs, size_t count) const
     {
-        if constexpr (kHasHalf) {
-            if (count < size_t(Isa::N)) {
-                half.Pairs(target, pairs, count);
-                return;
-            }
-        }
         if (s.opacity == 255) {
             BlendPairs<Isa, SourceAlphaWeight>(target, pairs, count, table, k);
         } else {
@@ -853,12 +814,6 @@ struct PaletteOps {
 
     QUIBB_SIMD_TARGET void BlendColor(uint16_t* target, size_t count, uint16_t color, unsigned weight) const
     {
-        if constexpr (kHasHalf) {
-            if (count < size_t(Isa::N)) {
-                half.BlendColor(target, count, color, weight);
-                return;
-            }
-        }
         BlitContext c;
         c.color = color;
         c.alpha = uint8_t(weight);
@@ -869,6 +824,50 @@ struct PaletteOps {
     }
 };
 
+// The Ops of an instruction set with a Half: runs shorter than its vectors
+// (most runs of dithered art) are drawn by the Half in narrower vectors,
+// not through buffers.
+template <class Isa>
+struct SplitPaletteOps {
+    PaletteOps<Isa> wide;
+    PaletteOps<typename Isa::Half> narrow;
+
+    QUIBB_SIMD_TARGET explicit SplitPaletteOps(const PaletteStream& stream)
+        : wide(stream)
+        , narrow(stream)
+    { }
+
+    QUIBB_SIMD_INLINE static bool Short(size_t count) { return count < size_t(Isa::N); }
+
+    QUIBB_SIMD_TARGET void CopyIndices(uint16_t* target, const uint8_t* indices, size_t count) const
+    {
+        Short(count) ? narrow.CopyIndices(target, indices, count) : wide.CopyIndices(target, indices, count);
+    }
+    QUIBB_SIMD_TARGET void BlendIndices(uint16_t* target, const uint8_t* indices, size_t count) const
+    {
+        Short(count) ? narrow.BlendIndices(target, indices, count) : wide.BlendIndices(target, indices, count);
+    }
+    QUIBB_SIMD_TARGET void Pairs(uint16_t* target, const uint8_t* pairs, size_t count) const
+    {
+        Short(count) ? narrow.Pairs(target, pairs, count) : wide.Pairs(target, pairs, count);
+    }
+    QUIBB_SIMD_TARGET void BlendColor(uint16_t* target, size_t count, uint16_t color, unsigned weight) const
+    {
+        Short(count) ? narrow.BlendColor(target, count, color, weight)
+                     : wide.BlendColor(target, count, color, weight);
+    }
+};
+
+// The Ops a path draws palette runs with.
+template <class Isa, class = void>
+struct PaletteOpsOf {
+    using type = PaletteOps<Isa>;
+};
+template <class Isa>
+struct PaletteOpsOf<Isa, std::void_t<typename Isa::Half>> {
+    using type = SplitPaletteOps<Isa>;
+};
+
 // Flattened because the walk's drawing lambdas carry no instruction-set
 // target: the compiler cannot inline the Ops into them, and each run would
 // stay a call that loads the palette's vectors again (measured 5-10% of an
@@ -876,13 +875,13 @@ struct PaletteOps {
 template <class Isa>
 [[gnu::flatten]] QUIBB_SIMD_TARGET void PaletteOpaqueRuns(const PaletteStream& s)
 {
-    DrawOpaqueRuns(s, PaletteOps<Isa>(s));
+    DrawOpaqueRuns(s, typename PaletteOpsOf<Isa>::type(s));
 }
 
 template <class Isa>
 [[gnu::flatten]] QUIBB_SIMD_TARGET void PaletteTranslucentRuns(const PaletteStream& s)
 {
-    DrawTranslucentRuns(s, PaletteOps<Isa>(s));
+    DrawTranslucentRuns(s, typename PaletteOpsOf<Isa>::type(s));
 }
 
 template <class Isa>
