@@ -1,6 +1,5 @@
 #include "tools/FontCommand.h"
 
-#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -9,6 +8,7 @@
 #include FT_FREETYPE_H
 
 #include "render/PngWriter.h"
+#include "tools/ParseWholeNumber.h"
 #include "tools/QbbTool.h"
 
 namespace {
@@ -32,21 +32,6 @@ int TopAboveBase(FT_Face face, char character)
     return face->glyph->bitmap_top;
 }
 
-// A whole decimal number within [low, high], nothing else.
-bool ParseSize(const char* text, int low, int high, int& value)
-{
-    if (!text || !*text) {
-        return false;
-    }
-    char* end = nullptr;
-    const long parsed = std::strtol(text, &end, 10);
-    if (*end != 0 || parsed < low || parsed > high) {
-        return false;
-    }
-    value = int(parsed);
-    return true;
-}
-
 } // namespace
 
 bool FontCommand::Parse(int argc, const char* const* argv)
@@ -59,10 +44,10 @@ bool FontCommand::Parse(int argc, const char* const* argv)
     for (int i = 2; i < argc; ++i) {
         bool good = false;
         if (std::strcmp(argv[i], "--size") == 0 && i + 1 < argc) {
-            good = ParseSize(argv[++i], 1, 1024, pixelSize);
+            good = ParseWholeNumber(argv[++i], 1, 1024, pixelSize);
         } else if (std::strcmp(argv[i], "--cell") == 0 && i + 2 < argc) {
-            good = ParseSize(argv[i + 1], 2 * kMargin + 1, 1024, cellWidth) &&
-                ParseSize(argv[i + 2], 2 * kMargin + 1, 1024, cellHeight);
+            good = ParseWholeNumber(argv[i + 1], 2 * kMargin + 1, 1024, cellWidth) &&
+                ParseWholeNumber(argv[i + 2], 2 * kMargin + 1, 1024, cellHeight);
             i += 2;
         }
         if (!good) {

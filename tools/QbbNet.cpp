@@ -5,7 +5,6 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <thread>
@@ -16,6 +15,7 @@
 #include "platform/Platform_Network.h"
 #include "platform/Platform_Network_Client.h"
 #include "platform/Platform_Network_Server.h"
+#include "tools/ParseWholeNumber.h"
 
 namespace {
 
@@ -42,16 +42,6 @@ constexpr int kLingerFrames = kFramesPerSecond / 2;
 // A UDP datagram is taken whole or not at all: room for the largest.
 constexpr int kReceiveBlock = 65536;
 
-bool ParsePort(const char* text, int& port)
-{
-    char* end = nullptr;
-    const long parsed = std::strtol(text, &end, 10);
-    if (!*text || *end || parsed < 1 || parsed > 65535)
-        return false;
-    port = int(parsed);
-    return true;
-}
-
 } // namespace
 
 int QbbNet::Usage()
@@ -72,9 +62,9 @@ int QbbNet::Run(int argc, const char* const* argv)
         --argc;
     }
     int port = 0;
-    if (argc == 3 && std::strcmp(argv[1], "serve") == 0 && ParsePort(argv[2], port))
+    if (argc == 3 && std::strcmp(argv[1], "serve") == 0 && ParseWholeNumber(argv[2], 1, 65535, port))
         return Serve(protocol, port);
-    if (argc == 4 && std::strcmp(argv[1], "connect") == 0 && ParsePort(argv[3], port))
+    if (argc == 4 && std::strcmp(argv[1], "connect") == 0 && ParseWholeNumber(argv[3], 1, 65535, port))
         return Connect(protocol, argv[2], port);
     return Usage();
 }

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <climits>
-#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -20,6 +19,7 @@
 #include "tools/EncodeFrame.h"
 #include "tools/FontCommand.h"
 #include "tools/PackCommand.h"
+#include "tools/ParseWholeNumber.h"
 #include "tools/PlayCommand.h"
 #include "tools/QbbToolOS.h"
 #include "tools/TextCommand.h"
@@ -95,21 +95,6 @@ constexpr int kMaxCels = 65535;
 // The names --class takes, in the order of the engine's bitmap kinds.
 const char* const kClassNames[BitmapFile::Kind_Count] = {
     "16bit", "16bitAlpha", "16bitAlphaCrop", "Alpha", "RLE8", "RLE16"};
-
-// A whole decimal number within [low, high], nothing else.
-bool ParseNumber(const char* text, int low, int high, int& value)
-{
-    if (!text || !*text) {
-        return false;
-    }
-    char* end = nullptr;
-    const long parsed = std::strtol(text, &end, 10);
-    if (*end != 0 || parsed < low || parsed > high) {
-        return false;
-    }
-    value = int(parsed);
-    return true;
-}
 
 // The stored area: its place and size in the logical area.
 struct StoredArea {
@@ -276,11 +261,11 @@ int QbbTool::ToPng(int argc, const char* const* argv)
         const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
         bool good = false;
         if (std::strcmp(option, "--frame") == 0) {
-            good = ParseNumber(value, 0, INT_MAX, frameIndex);
+            good = ParseWholeNumber(value, 0, INT_MAX, frameIndex);
         } else if (std::strcmp(option, "--cels") == 0) {
-            good = ParseNumber(value, 1, kMaxCels, celCount);
+            good = ParseWholeNumber(value, 1, kMaxCels, celCount);
         } else if (std::strcmp(option, "--transformation") == 0) {
-            good = ParseNumber(value, 0, Transformation_Count - 1, transformation);
+            good = ParseWholeNumber(value, 0, Transformation_Count - 1, transformation);
         }
         if (!good) {
             return Usage();
@@ -336,9 +321,9 @@ int QbbTool::Convert(int argc, const char* const* argv)
             }
             good = kind >= 0;
         } else if (std::strcmp(option, "--cels") == 0) {
-            good = ParseNumber(value, 1, kMaxCels, celCount);
+            good = ParseWholeNumber(value, 1, kMaxCels, celCount);
         } else if (std::strcmp(option, "--transformation") == 0) {
-            good = ParseNumber(value, 0, Transformation_Count - 1, transformation);
+            good = ParseWholeNumber(value, 0, Transformation_Count - 1, transformation);
         } else {
             good = false;
         }

@@ -12,6 +12,7 @@
 #include "render/PngWriter.h"
 #include "render/RgbaFrame.h"
 #include "render/cBitmapFont.h"
+#include "tools/ParseWholeNumber.h"
 #include "tools/QbbTool.h"
 
 namespace {
@@ -20,20 +21,6 @@ namespace {
 constexpr int kMaxCell = 1024;
 // Space left around the glyphs in the picture.
 constexpr int kMargin = 4;
-
-bool ParseNumber(const char* text, int low, int high, int& value)
-{
-    if (!text || !*text) {
-        return false;
-    }
-    char* end = nullptr;
-    const long parsed = std::strtol(text, &end, 10);
-    if (*end != 0 || parsed < low || parsed > high) {
-        return false;
-    }
-    value = int(parsed);
-    return true;
-}
 
 bool ParseColor(const char* text, unsigned& value)
 {
@@ -84,19 +71,19 @@ bool TextCommand::Parse(int argc, const char* const* argv)
         const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
         bool good = false;
         if (std::strcmp(option, "--cell") == 0) {
-            good = ParseNumber(value, 1, kMaxCell, cellWidth) && i + 2 < argc &&
-                ParseNumber(argv[i + 2], 1, kMaxCell, cellHeight);
+            good = ParseWholeNumber(value, 1, kMaxCell, cellWidth) && i + 2 < argc &&
+                ParseWholeNumber(argv[i + 2], 1, kMaxCell, cellHeight);
             ++i;
         } else if (std::strcmp(option, "--spacing") == 0) {
-            good = ParseNumber(value, -kMaxCell, kMaxCell, letterSpacing);
+            good = ParseWholeNumber(value, -kMaxCell, kMaxCell, letterSpacing);
         } else if (std::strcmp(option, "--space") == 0) {
-            good = ParseNumber(value, 0, kMaxCell, spaceWidth);
+            good = ParseWholeNumber(value, 0, kMaxCell, spaceWidth);
         } else if (std::strcmp(option, "--line-height") == 0) {
-            good = ParseNumber(value, 0, kMaxCell, lineHeight);
+            good = ParseWholeNumber(value, 0, kMaxCell, lineHeight);
         } else if (std::strcmp(option, "--wrap") == 0) {
-            good = ParseNumber(value, 0, large, wrapWidth);
+            good = ParseWholeNumber(value, 0, large, wrapWidth);
         } else if (std::strcmp(option, "--align") == 0) {
-            good = ParseNumber(value, 0, 2, alignment);
+            good = ParseWholeNumber(value, 0, 2, alignment);
         } else if (std::strcmp(option, "--color") == 0) {
             good = ParseColor(value, color);
         } else if (std::strcmp(option, "--background") == 0) {
