@@ -22,7 +22,7 @@ struct Avx2 {
     static constexpr ByteMask allBytes = 0xFFFFFFFF;
     static constexpr int N = 16;
     static constexpr bool maskedParts = false;
-    // Without masked parts, a row shorter than a vector is drawn in
+    // Without masked parts, palette runs shorter than a vector are drawn in
     // 128-bit vectors rather than through buffers.
     using Half = Sse2;
 
