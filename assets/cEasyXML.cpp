@@ -7,7 +7,9 @@
 #include <tinyxml.h>
 
 #include "assets/Asset.h"
+#include "assets/AssetProblem.h"
 #include "assets/Filename.h"
+#include "assets/XmlNestingProbe.h"
 
 namespace {
 
@@ -16,92 +18,41 @@ namespace {
 // levels deep; a file nested deeper than this is refused before parsing.
 constexpr int kMaxDepth = 256;
 
-// Skips to just after the terminator, or to the end of the text.
-const char* SkipPast(const char* p, const char* end, const char* terminator)
-{
-    const size_t length = std::strlen(terminator);
-    for (; p + length <= end; ++p) {
-        if (std::memcmp(p, terminator, length) == 0) {
-            return p + length;
-        }
-    }
-    return end;
-}
+// Content files are a few kilobytes; a larger file would take the parser
+// many times its size.
+constexpr int kMaxBytes = 64 << 20;
 
-// The deepest nesting of elements in the text, as TinyXML would see it:
-// comments, CDATA, declarations and quoted attribute values are skipped.
-int NestingDepth(const char* p, const char* end)
+// The file's text through the engine's file access: a mounted archive's
+// copy, else the loose file. Empty with the reason when it cannot be read.
+std::string ReadText(const char* path, const char*& reason)
 {
-    int depth = 0;
-    int deepest = 0;
-    while (p < end) {
-        if (*p != '<') {
-            ++p;
-            continue;
-        }
-        if (end - p >= 4 && std::memcmp(p, "<!--", 4) == 0) {
-            p = SkipPast(p + 4, end, "-->");
-        } else if (end - p >= 9 && std::memcmp(p, "<![CDATA[", 9) == 0) {
-            p = SkipPast(p + 9, end, "]]>");
-        } else if (end - p >= 2 && (p[1] == '?' || p[1] == '!')) {
-            p = SkipPast(p + 2, end, ">");
-        } else {
-            const bool closing = end - p >= 2 && p[1] == '/';
-            char quote = 0;
-            bool selfClosing = false;
-            for (++p; p < end; ++p) {
-                if (quote) {
-                    quote = *p == quote ? 0 : quote;
-                } else if (*p == '"' || *p == '\'') {
-                    quote = *p;
-                } else if (*p == '>') {
-                    selfClosing = p[-1] == '/';
-                    ++p;
-                    break;
-                }
-            }
-            if (closing) {
-                depth = depth > 0 ? depth - 1 : 0;
-            } else if (!selfClosing) {
-                deepest = ++depth > deepest ? depth : deepest;
-            }
-        }
-    }
-    return deepest;
-}
-
-// The file's text: from disk when it is there (onDisk), else through an
-// Asset, which finds a file in a mounted archive. False when neither has it.
-bool ReadText(const char* path, std::string& text, bool& onDisk)
-{
-    char block[65536];
-    if (std::FILE* file = std::fopen(path, "rb")) {
-        size_t got;
-        while ((got = std::fread(block, 1, sizeof(block), file)) > 0) {
-            text.append(block, got);
-        }
-        std::fclose(file);
-        onDisk = true;
-        return true;
-    }
-    onDisk = false;
+    std::string text;
     Asset asset{Filename(path)};
     if (!asset.Open()) {
-        return false;
+        reason = AssetProblem::WhyNotOpened(Filename(path).GetString());
+        return text;
     }
+    char block[65536];
     int got;
-    while ((got = asset.Read(block, int(sizeof(block)))) > 0) {
+    while (!reason && (got = asset.Read(block, int(sizeof(block)))) > 0) {
+        if (text.size() + size_t(got) > size_t(kMaxBytes)) {
+            reason = "the file is larger than 64 MiB";
+        }
         text.append(block, size_t(got));
     }
     asset.Close();
-    return true;
+    if (text.empty() && !reason) {
+        reason = "the file is empty";
+    }
+    return reason ? std::string() : text;
 }
 
-// Line ends made '\n', as TinyXML's LoadFile makes them before it parses.
-std::string UnixLineEnds(const std::string& text)
+// Line ends made '\n', as TinyXML's own file loading makes them before it
+// parses, and the zeros the parser may step into after the terminator.
+std::string ParserText(const std::string& text)
 {
     std::string out;
-    out.reserve(text.size());
+    out.reserve(text.size() + XmlNestingProbe::kPadding);
     for (size_t i = 0; i < text.size(); ++i) {
         if (text[i] == '\r') {
             out += '\n';
@@ -112,24 +63,32 @@ std::string UnixLineEnds(const std::string& text)
             out += text[i];
         }
     }
+    out.append(size_t(XmlNestingProbe::kPadding), '\0');
     return out;
 }
 
-// Loads the document: a file on disk through TinyXML's own reading, one in
-// an archive parsed from its text. Refuses a file nested too deeply.
-bool Load(TiXmlDocument& document, const char* path)
+// Loads the document; when it cannot, says why in a sentence.
+bool Load(TiXmlDocument& document, const char* path, std::string& why)
 {
-    std::string text;
-    bool onDisk = false;
-    if (!path || !ReadText(path, text, onDisk) ||
-        NestingDepth(text.data(), text.data() + text.size()) > kMaxDepth) {
+    const char* reason = path ? nullptr : "no file was named";
+    const std::string text = path ? ReadText(path, reason) : std::string();
+    if (reason) {
+        why = reason;
         return false;
     }
-    if (onDisk) {
-        return document.LoadFile(TIXML_DEFAULT_ENCODING);
+    const std::string parsed = ParserText(text);
+    if (XmlNestingProbe::Deepest(parsed.c_str(), kMaxDepth) > kMaxDepth) {
+        why = "its elements nest deeper than " + std::to_string(kMaxDepth) + " levels";
+        return false;
     }
-    document.Parse(UnixLineEnds(text).c_str(), nullptr, TIXML_DEFAULT_ENCODING);
-    return !document.Error();
+    document.Parse(parsed.c_str(), nullptr, TIXML_DEFAULT_ENCODING);
+    if (document.Error()) {
+        // The parser knows the line of most errors, not of a cut file's.
+        why = document.ErrorRow() > 0 ? "line " + std::to_string(document.ErrorRow()) + ": " : "";
+        why += document.ErrorDesc();
+        return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -138,15 +97,21 @@ cEasyXML::cEasyXML(const char* path)
     : document(new TiXmlDocument(path ? path : ""))
 {
     TiXmlBase::SetCondenseWhiteSpace(false);
-    if (Load(*document, path)) {
+    std::string why;
+    if (Load(*document, path, why)) {
         current = document->RootElement();
         return;
     }
     loadFailed = true;
     // Straight to the debugger output, in one write, whether or not the
-    // engine's platform services exist.
+    // engine's platform services exist; the reason follows on a line of its own.
     char line[4096];
-    std::snprintf(line, sizeof(line), "cEasyXML::cEasyXML - Couldn't load %s\n", path ? path : "(null)");
+    std::snprintf(line,
+                  sizeof(line),
+                  "cEasyXML::cEasyXML - Couldn't load %s\ncEasyXML::cEasyXML - %s: %s\n",
+                  path ? path : "(null)",
+                  path ? path : "(null)",
+                  why.c_str());
     std::fputs(line, stderr);
 }
 

@@ -4,18 +4,19 @@ class TiXmlDocument;
 class TiXmlElement;
 
 // A cursor over a whole XML document, for reading game content by element
-// names. The file is read by TinyXML from a loose file (relative to the
-// working directory, not through Asset), with white space kept as written;
-// that setting is the parser's, for the whole process. The cursor starts on
-// the root element. Users visit children like this:
+// names. The file is read as every file of the engine is, through Asset (a
+// mounted archive's copy, else the loose file), and parsed by TinyXML with
+// white space kept as written; that setting is the parser's, for the whole
+// process. The cursor starts on the root element. Users visit children like
+// this:
 //
 //   xml.EnterChildren();
 //   while (xml.FindNext("Verb")) { ... }   // ends back on the parent
 //
-// The file is read from disk, or else from a mounted archive (see
-// ArchiveManager). A file that cannot be read or parsed writes
-// "cEasyXML::cEasyXML - Couldn't load PATH" straight to the debugger output;
-// every query then answers empty: 0, false, null or the default.
+// A file that cannot be read or parsed, or whose elements nest deeper than
+// the parser's stack allows, writes "cEasyXML::cEasyXML - Couldn't load
+// PATH" and a line saying why straight to the debugger output; every query
+// then answers empty: 0, false, null or the default.
 class cEasyXML {
 public:
     explicit cEasyXML(const char* path);

@@ -7,7 +7,6 @@
 #include "assets/Filename.h"
 #include "assets/cEasyXML.h"
 #include "tests/support/OnDiskFixture.h"
-#include "tests/support/TempDirectory.h"
 #include "tests/support/ZipBytes.h"
 
 namespace {
@@ -19,14 +18,24 @@ const char kContent[] = "<Honeylines>\n"
                         "  <Verb><Inner/>cherish</Verb>\n"
                         "</Honeylines>\n";
 
-class EasyXMLTest : public ::testing::Test {
+class EasyXMLTest : public OnDiskFixture {
 protected:
-    void SetUp() override { dir.WriteFile("Honeylines.xml", kContent); }
+    void SetUp() override
+    {
+        OnDiskFixture::SetUp();
+        dir.WriteFile("Honeylines.xml", kContent);
+    }
 
     std::string Path(const char* name) { return dir / name; }
-
-    TempDirectory dir;
 };
+
+std::string Repeat(const std::string& unit, int times)
+{
+    std::string text;
+    for (int i = 0; i < times; ++i)
+        text += unit;
+    return text;
+}
 
 TEST_F(EasyXMLTest, CursorLoopsVisitChildrenAndEndOnTheParent)
 {
@@ -79,24 +88,42 @@ TEST_F(EasyXMLTest, AFailedFirstSearchStaysThenSearchesSiblings)
     EXPECT_EQ(xml.GetText(), nullptr);
 }
 
-TEST_F(EasyXMLTest, FilesThatCannotBeReadAnswerEmptyAndSaySo)
+TEST_F(EasyXMLTest, FilesThatCannotBeReadAnswerEmptyAndSayWhy)
 {
-    std::string deep;
-    for (int i = 0; i < 100000; ++i) {
-        deep += "<a x='/>'>";
-    }
-    dir.WriteFile("Deep.xml", deep);
-    dir.WriteFile("Cut.xml", "<Honeylines><Verb>adm");
+    // Nesting the parser's recursion would not survive, however it is
+    // disguised from a reader that follows quotes.
+    dir.WriteFile("Deep.xml", Repeat("<a x='/>'>", 100000));
+    dir.WriteFile("DeepUnknown.xml", Repeat("<a><% \">", 100000));
+    dir.WriteFile("DeepEndTag.xml", "</x \">" + Repeat("<a>", 100000));
+    dir.WriteFile("DeepEntity.xml", Repeat("<a v=\"&#x\"x;\">", 100000));
+    dir.WriteFile("Cut.xml", "<Honeylines>\n<Verb>adm");
+    dir.WriteFile("Wrong.xml", "<Honeylines>\n<Verb>admire</Verb>\n<Verb>adore</Nope>\n</Honeylines>");
     dir.WriteFile("Empty.xml", "");
-    for (const char* name : {"Missing.xml", "Deep.xml", "Cut.xml", "Empty.xml"}) {
-        const std::string path = Path(name);
+    dir.MakeDirectory("Folder.xml");
+    const struct {
+        const char* name;
+        const char* why;
+    } cases[] = {
+        {"Missing.xml", "there is no such file"},
+        {"Folder.xml", "it is a folder, not a file"},
+        {"Empty.xml", "the file is empty"},
+        {"Cut.xml", "Error reading Element value."},
+        {"Wrong.xml", "line 3: Error reading end tag."},
+        {"Deep.xml", "its elements nest deeper than 256 levels"},
+        {"DeepUnknown.xml", "its elements nest deeper than 256 levels"},
+        {"DeepEndTag.xml", "its elements nest deeper than 256 levels"},
+        {"DeepEntity.xml", "its elements nest deeper than 256 levels"},
+    };
+    for (const auto& c : cases) {
         testing::internal::CaptureStderr();
-        cEasyXML xml(path.c_str());
+        cEasyXML xml(c.name);
         const std::string output = testing::internal::GetCapturedStderr();
-        EXPECT_EQ(output, "cEasyXML::cEasyXML - Couldn't load " + path + "\n");
-        EXPECT_EQ(xml.CountElements("Verb"), 0) << name;
+        EXPECT_EQ(output,
+                  std::string("cEasyXML::cEasyXML - Couldn't load ") + c.name + "\ncEasyXML::cEasyXML - " +
+                      c.name + ": " + c.why + "\n");
+        EXPECT_EQ(xml.CountElements("Verb"), 0) << c.name;
         xml.EnterChildren();
-        EXPECT_FALSE(xml.FindNext("Verb")) << name;
+        EXPECT_FALSE(xml.FindNext("Verb")) << c.name;
         EXPECT_EQ(xml.GetText(), nullptr);
         EXPECT_EQ(xml.CopyText(), nullptr);
         EXPECT_EQ(xml.GetAttributeInt("affinity", 5), 5);
@@ -123,7 +150,8 @@ TEST_F(EasyXMLArchiveTest, AFileInAMountedArchiveReadsAsTheSameFileOnDisk)
         testing::internal::CaptureStderr();
         cEasyXML missing("Content/Missing.xml");
         EXPECT_EQ(testing::internal::GetCapturedStderr(),
-                  "cEasyXML::cEasyXML - Couldn't load Content/Missing.xml\n");
+                  "cEasyXML::cEasyXML - Couldn't load Content/Missing.xml\n"
+                  "cEasyXML::cEasyXML - Content/Missing.xml: there is no such file\n");
         EXPECT_EQ(missing.CountElements("Verb"), 0);
     }
 }
