@@ -6,6 +6,7 @@
 #include "app/InputManager.h"
 #include "assets/ResourceManager.h"
 #include "assets/cEasyXML.h"
+#include "core/Diagnostics.h"
 #include "game/cGame.h"
 #include "game/cModeManager.h"
 #include "render/Bitmap.h"
@@ -37,6 +38,10 @@ const char kBestClosingLine[] = "Let's get married!.";
 // How far each affinity class moves the meter's target.
 constexpr float kClassEffect[] = {-0.2f, 0.1f, 0.3f};
 constexpr float kOutOfWordsEffect = -0.2f;
+
+// Every pair of words has its class in the table; a few thousand words of
+// each kind is already far more than a date can use.
+constexpr size_t kMaxPairs = size_t(1) << 22;
 
 constexpr float kStartMeter = 0.3f;
 constexpr float kMeterPerSecond = 0.2f;
@@ -111,6 +116,20 @@ void cPlayMode::ReadContent(const std::string& path)
         verbs.push_back(text ? text : "");
     }
     verbUsed.assign(verbs.size(), false);
+
+    if (!verbs.empty() && nouns.size() > kMaxPairs / verbs.size()) {
+        DebugText("cPlayMode::ReadContent - %s holds %zu compliments and %zu verbs: more pairs than the %zu "
+                  "an affinity table holds, so the date has no words\n",
+                  path.c_str(),
+                  nouns.size(),
+                  verbs.size(),
+                  kMaxPairs);
+        nouns.clear();
+        nounUsed.clear();
+        verbs.clear();
+        verbUsed.clear();
+        return;
+    }
 
     // Digit k of a row is the class of (this noun, verb k); anything but
     // 0, 1 and 2 counts as 0, digits past the verbs and rows past the nouns

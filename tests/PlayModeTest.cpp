@@ -315,6 +315,22 @@ TEST_F(PlayModeTest, WithoutContentTheFirstXEndsTheDate)
     EXPECT_STREQ(play->GetSpeechText(0), "We're finished.");
 }
 
+// A table of every pair that could not be held is refused with a line; the
+// date then has no words, as without content.
+TEST_F(PlayModeTest, ContentOfTooManyPairsIsRefusedWithALine)
+{
+    const std::vector<std::string> words(100000, "w");
+    WriteContent(words, words, {}, kOneOfEach);
+    Start();
+    EXPECT_EQ(play->GetVerbCount(), 0);
+    EXPECT_EQ(play->GetNounCount(), 0);
+    ASSERT_EQ(os->debugLines.size(), 1u);
+    EXPECT_NE(os->debugLines[0].find("Honeylines.xml holds 100000 compliments and 100000 verbs: more pairs than"),
+              std::string::npos)
+        << os->debugLines[0];
+    EXPECT_EQ(Compliment().compliment, "Masticate my.. err..");
+}
+
 // The meter's picture shows up to column trunc(meter x 626), the cover from
 // there; the purple cover blends over everything while it fades.
 TEST_F(PlayModeTest, TheSceneIsCoveredByTheMeterAndThePurple)
