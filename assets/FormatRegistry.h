@@ -24,13 +24,20 @@ public:
         entries.Add(Entry{test, create});
     }
 
-    // Null when no test accepts the asset.
-    Format* Create(Asset& asset) const
+    // Null when no test accepts the asset (then accepted, when given, is
+    // false) or when the accepting decoder cannot be made.
+    Format* Create(Asset& asset, bool* accepted = nullptr) const
     {
         for (int i = 0; i < entries.GetCount(); ++i) {
             if (entries.Get(i).test(asset)) {
+                if (accepted) {
+                    *accepted = true;
+                }
                 return entries.Get(i).create(asset);
             }
+        }
+        if (accepted) {
+            *accepted = false;
         }
         return nullptr;
     }

@@ -1,7 +1,9 @@
 #include "assets/ResourceManager.h"
 
 #include "assets/Asset.h"
+#include "assets/AssetProblem.h"
 #include "assets/Filename.h"
+#include "core/Diagnostics.h"
 #include "core/HashTableIterator.h"
 #include "core/StringHelpers.h"
 #include "render/Bitmap.h"
@@ -46,13 +48,47 @@ bool ResourceManager::IsBitmapFileName(const char* name)
     return length > 2 && (EndsWith(name, length, "bm") || EndsWith(name, length, "am"));
 }
 
+namespace {
+
+// Said once per file: a failed load leaves a strip of empty frames that is
+// shared like any other until it is released.
+void ReportUnread(StringId name, const char* why)
+{
+    DebugText("%s%s: %s\n", ResourceManager::kUnreadLine, name.GetString(), why);
+}
+
+const char* WhyNoPixels(ImageFormat::Search search, const char* path)
+{
+    switch (search) {
+    case ImageFormat::Search::NotOpened: return AssetProblem::WhyNotOpened(path);
+    case ImageFormat::Search::Empty: return "the file is empty";
+    case ImageFormat::Search::TooLong: return "the file is larger than an image the engine reads";
+    case ImageFormat::Search::NoDecoder: return "no image decoder reads this kind of file";
+    case ImageFormat::Search::Found: break;
+    }
+    // The decoder wrote why on the line before.
+    return "its decoder could not read it";
+}
+
+} // namespace
+
 BitmapStrip* ResourceManager::ReadBitmapStrip(StringId name, int celCount, Transformation transformation)
 {
     Asset asset(name);
+    const char* path = asset.GetFilename().GetString();
     if (IsBitmapFileName(name.GetString())) {
-        return LoadBitmapFrames(asset);
+        bool opened = false;
+        BitmapStrip* strip = LoadBitmapFrames(asset, &opened);
+        if (strip->GetCount() == 0) {
+            ReportUnread(
+                name, opened ? "it is empty or not an engine bitmap file" : AssetProblem::WhyNotOpened(path));
+        }
+        return strip;
     }
     const Image image(celCount, transformation, asset);
+    if (image.GetWidth() == 0) {
+        ReportUnread(name, WhyNoPixels(image.GetSearch(), path));
+    }
     return CreateBitmapStrip(image);
 }
 

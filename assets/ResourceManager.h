@@ -46,8 +46,11 @@ public:
     // above: LoadBitmapFrames for engine bitmap files (which ignore the cel
     // count and transformation), image import for the rest. A file that
     // cannot be read still gives a strip: empty for a bitmap file, celCount
-    // empty frames for an image.
+    // empty frames for an image; and one line of debugger text, kUnreadLine
+    // followed by the file's name and why ("Fonts/Font.png: the file is
+    // empty").
     static BitmapStrip* ReadBitmapStrip(StringId name, int celCount, Transformation transformation);
+    static constexpr const char* kUnreadLine = "ResourceManager::ReadBitmapStrip - Couldn't load ";
 
     // Deletes the strip's frames and the strip.
     static void DeleteStrip(BitmapStrip* strip);

@@ -4,10 +4,14 @@
 #include "render/Bitmap.h"
 #include "render/BitmapFile.h"
 
-BitmapStrip* LoadBitmapFrames(Asset& asset)
+BitmapStrip* LoadBitmapFrames(Asset& asset, bool* opened)
 {
     BitmapStrip* strip = new BitmapStrip;
-    if (!asset.Open()) {
+    const bool open = asset.Open();
+    if (opened) {
+        *opened = open;
+    }
+    if (!open) {
         return strip;
     }
     int32_t count = 0;

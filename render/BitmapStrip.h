@@ -13,4 +13,5 @@ using BitmapStrip = Array<Bitmap*>;
 // cannot be opened, has an unknown tag, a wrong legacy suffix or a version
 // other than 0 gives an empty strip. A frame cut short is still appended;
 // no frame is started once the file is used up, whatever its count says.
-BitmapStrip* LoadBitmapFrames(Asset& asset);
+// When opened is given, it tells whether the file could be opened at all.
+BitmapStrip* LoadBitmapFrames(Asset& asset, bool* opened = nullptr);

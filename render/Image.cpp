@@ -1,7 +1,6 @@
 #include "render/Image.h"
 
 #include "render/Bitmap_16bitAlphaCrop.h"
-#include "render/ImageFormat.h"
 
 #include <cstdlib>
 
@@ -9,7 +8,7 @@ Image::Image(int celCount_, Transformation transformation_, Asset& asset)
     : celCount(celCount_ < 1 ? 1 : celCount_)
     , transformation(transformation_)
 {
-    ImageFormat* format = ImageFormat::Create(asset);
+    ImageFormat* format = ImageFormat::Create(asset, &search);
     if (!format) {
         return;
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "render/BitmapStrip.h"
+#include "render/ImageFormat.h"
 #include "render/Transformation.h"
 
 #include <cstdint>
@@ -28,6 +29,9 @@ public:
     int GetWidth() const;
     int GetHeight() const;
     int GetCelCount() const { return celCount; }
+    // How the search for the file's decoder went; Found for an image made
+    // from a size or whose decoder was found (and may still have failed).
+    ImageFormat::Search GetSearch() const { return search; }
 
     // Logical coordinates; outside the logical size reads give 0 and writes
     // do nothing. SetPixel writes the first cel.
@@ -50,6 +54,7 @@ private:
     int32_t celCount = 1;
     Transformation transformation = Transformation_None;
     uint32_t* pixels = nullptr;
+    ImageFormat::Search search = ImageFormat::Search::Found;
 };
 
 // A new strip owned by the caller with one Bitmap_16bitAlphaCrop per cel of

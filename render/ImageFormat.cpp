@@ -25,39 +25,52 @@ void ImageFormat::Register(TestFunction test, CreateFunction create)
     Registry().Register(test, create);
 }
 
-ImageFormat* ImageFormat::Create(Asset& asset)
+ImageFormat* ImageFormat::Create(Asset& asset, Search* search)
 {
+    Search ignored;
+    Search& outcome = search ? *search : ignored;
     // Every test and decoder opens the asset and reads it from its start. A
     // source that cannot be read twice (a pipe, a terminal) is read once,
     // here, and they all read that copy; a named pipe opened again would
     // wait for a writer that has gone.
     if (!asset.Open()) {
+        outcome = Search::NotOpened;
         return nullptr;
     }
-    const bool rereadable = asset.SetPosition(0, 2) >= 0 && asset.SetPosition(0, 0) == 0;
+    const int end = asset.SetPosition(0, 2);
+    const bool rereadable = end >= 0 && asset.SetPosition(0, 0) == 0;
     if (rereadable) {
         asset.Close();
-        return CreateFromRegistry(asset);
+        if (end == 0) {
+            outcome = Search::Empty;
+            return nullptr;
+        }
+        return CreateFromRegistry(asset, &outcome);
     }
     int size = 0;
     uint8_t* bytes = ReadStream(asset, size);
     asset.Close();
-    if (!bytes) {
+    if (!bytes || size == 0) {
+        std::free(bytes);
+        outcome = bytes ? Search::Empty : Search::TooLong;
         return nullptr;
     }
     StaticBuffer buffer;
     buffer.data = bytes;
     buffer.size = size;
     Asset copy(&buffer);
-    ImageFormat* format = CreateFromRegistry(copy);
+    ImageFormat* format = CreateFromRegistry(copy, &outcome);
     copy.Close();
     std::free(bytes);
     return format;
 }
 
-ImageFormat* ImageFormat::CreateFromRegistry(Asset& asset)
+ImageFormat* ImageFormat::CreateFromRegistry(Asset& asset, Search* search)
 {
-    return Registry().Create(asset);
+    bool accepted = false;
+    ImageFormat* format = Registry().Create(asset, &accepted);
+    *search = accepted ? Search::Found : Search::NoDecoder;
+    return format;
 }
 
 uint8_t* ImageFormat::ReadStream(Asset& asset, int& size)

@@ -35,10 +35,14 @@ public:
     // registered before it. A pair already registered is not added twice, so
     // an application made twice in one process does not test files twice.
     static void Register(TestFunction test, CreateFunction create);
+    // How the search for a decoder went.
+    enum class Search { Found, NotOpened, Empty, TooLong, NoDecoder };
+
     // The decoder of the first registered kind whose test accepts the asset,
     // or null when none does. A source that cannot be read twice (a pipe)
     // is read once, whole, and the tests and the decoder read that copy.
-    static ImageFormat* Create(Asset& asset);
+    // When search is given it says why there is no decoder.
+    static ImageFormat* Create(Asset& asset, Search* search = nullptr);
     // The registered tests, in the order they are tried.
     static int GetRegisteredCount();
     static TestFunction GetRegisteredTest(int index);
@@ -56,7 +60,7 @@ public:
     static bool SizeAllowed(int64_t width, int64_t height, int64_t celCount, const char* kind);
 
 private:
-    static ImageFormat* CreateFromRegistry(Asset& asset);
+    static ImageFormat* CreateFromRegistry(Asset& asset, Search* search);
     // The rest of an open stream in a new block (free with std::free), its
     // length in size; null when it holds more than kMaxStreamBytes or memory
     // runs out.

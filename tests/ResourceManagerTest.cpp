@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "assets/ResourceManager.h"
 #include "platform/Platform.h"
@@ -197,7 +198,8 @@ TEST_F(ResourceManagerTest, AnEngineBitmapFileKeepsAllItsFrames)
     ReleaseBitmapStrip(handle);
 }
 
-// A file that cannot be read still gives a strip, shared and counted.
+// A file that cannot be read still gives a strip, shared and counted, and
+// is reported once.
 TEST_F(ResourceManagerTest, AMissingBitmapFileGivesAnEmptySharedStrip)
 {
     BitmapStripRef first;
@@ -208,9 +210,46 @@ TEST_F(ResourceManagerTest, AMissingBitmapFileGivesAnEmptySharedStrip)
     EXPECT_EQ(first.GetCelCount(), 0);
     EXPECT_EQ(first, second);
     EXPECT_EQ(Count(first), 2);
-    EXPECT_TRUE(os->debugLines.empty());
+    EXPECT_EQ(os->debugLines,
+              std::vector<std::string>{
+                  "ResourceManager::ReadBitmapStrip - Couldn't load Missing.qbb: there is no such file\n"});
     ReleaseBitmapStrip(first);
     ReleaseBitmapStrip(second);
+}
+
+// Whatever keeps a file from giving pictures, one line names the file and
+// says why; a decoder that took the file said its own reason just before.
+TEST_F(ResourceManagerTest, AFileWithoutPicturesIsNamedWithTheReason)
+{
+    std::string cut = ImageFiles::Read("png/rgba8.png");
+    cut.resize(cut.size() / 2);
+    dir.WriteFile("Fonts/Empty.png", "");
+    dir.WriteFile("Fonts/Text.png", "not a picture at all");
+    dir.WriteFile("Fonts/Cut.png", cut);
+    dir.WriteFile("Fonts/Wrong.qbb", "not an engine bitmap file");
+    dir.MakeDirectory("Fonts/Folder.png");
+    const struct {
+        const char* name;
+        const char* why;
+    } cases[] = {
+        {"Fonts/Missing.png", "there is no such file"},
+        {"Fonts/Folder.png", "it is a folder, not a file"},
+        {"Fonts/Empty.png", "the file is empty"},
+        {"Fonts/Text.png", "no image decoder reads this kind of file"},
+        {"Fonts/Cut.png", "its decoder could not read it"},
+        {"Fonts/Wrong.qbb", "it is empty or not an engine bitmap file"},
+    };
+    for (const auto& c : cases) {
+        os->debugLines.clear();
+        BitmapStripRef handle;
+        LoadBitmapStrip(c.name, handle, 1, Transformation_None);
+        ASSERT_FALSE(os->debugLines.empty()) << c.name;
+        EXPECT_EQ(os->debugLines.back(),
+                  std::string("ResourceManager::ReadBitmapStrip - Couldn't load ") + c.name + ": " + c.why +
+                      "\n");
+        EXPECT_EQ(os->debugLines.size(), std::string(c.name) == "Fonts/Cut.png" ? 2u : 1u) << c.name;
+        ReleaseBitmapStrip(handle);
+    }
 }
 
 TEST_F(ResourceManagerTest, ANullPathLeavesTheHandleNull)

@@ -114,6 +114,22 @@ StoredArea GetStoredArea(Bitmap& frame)
     return {frame.GetHOffset(), frame.GetVOffset(), frame.GetHPitch(), frame.GetVPitch()};
 }
 
+// The engine's lines without its report of a failed load: the tool names
+// the file and the reason in its own way.
+std::string WithoutUnreadLine(const std::string& text)
+{
+    std::string kept;
+    const std::string unread = ResourceManager::kUnreadLine;
+    for (size_t start = 0; start < text.size();) {
+        const size_t end = std::min(text.find('\n', start), text.size() - 1);
+        if (text.compare(start, unread.size(), unread) != 0) {
+            kept.append(text, start, end + 1 - start);
+        }
+        start = end + 1;
+    }
+    return kept;
+}
+
 // Releases the handle when the command is done with it.
 class HeldStrip {
 public:
@@ -172,7 +188,7 @@ bool QbbTool::Load(const char* path, int celCount, Transformation transformation
     // engine opens it: a named pipe gives its bytes once.
     os.StartCapture();
     LoadBitmapStrip(path, strip, celCount, transformation);
-    const std::string engineText = os.EndCapture();
+    const std::string engineText = WithoutUnreadLine(os.EndCapture());
 
     const bool bitmapFile = ResourceManager::IsBitmapFileName(Filename(path).GetString());
     bool anyPixels = false;
