@@ -20,12 +20,11 @@
 // every header it counts; each entry is stored and not encrypted, with equal
 // sizes; its local header agrees with the central one on method and name;
 // its header and bytes lie before the directory and apart from every other
-// entry's; and its name is a relative path: not empty, no zero byte, no
-// backslash, no leading '/' or drive letter, no ".." component, and not
-// stored twice (letter case aside). Entries whose name ends in '/' are
-// folders and hold nothing. Checksums are not verified: reading the whole
-// archive at mount time would cost start-up time for nothing a stored entry
-// could not show when it is read.
+// entry's; and its name is a relative path (Filename::WhyNotArchivePath,
+// which the packer asks too) not stored twice (letter case aside). Entries
+// whose name ends in '/' are folders and hold nothing. Checksums are not
+// verified: reading the whole archive at mount time would cost start-up time
+// for nothing a stored entry could not show when it is read.
 #include "assets/Archive.h"
 
 #include <algorithm>
@@ -56,9 +55,6 @@ constexpr uint32_t kMaxCommentSize = 65535;
 constexpr uint32_t kCentralHeaderSize = 46;
 constexpr uint32_t kLocalHeaderSize = 30;
 constexpr uint32_t kZip64LocatorSize = 20;
-// The directory is read whole; beyond this it is taken for a lie rather than
-// allocated (65535 entries with names of 200 characters fit in it).
-constexpr uint32_t kMaxDirectoryBytes = 16 << 20;
 constexpr uint32_t kZip64Marker = 0xFFFFFFFF;
 constexpr uint16_t kEncryptedFlags = 0x0001 | 0x0040;
 constexpr uint16_t kMethodStored = 0;
@@ -66,28 +62,6 @@ constexpr uint16_t kMethodStored = 0;
 bool HasSignature(const uint8_t* bytes, uint8_t third, uint8_t fourth)
 {
     return bytes[0] == 'P' && bytes[1] == 'K' && bytes[2] == third && bytes[3] == fourth;
-}
-
-// Why a stored name cannot name an asset, or null when it can. The name's
-// text ends with a zero byte here; length is what the header said.
-const char* BadName(const char* name, uint32_t length)
-{
-    if (length == 0)
-        return "an entry has no name";
-    if (StrLen(name) != length)
-        return "has a zero byte in its name";
-    if (StrChr(name, '\\'))
-        return "has a backslash in its name";
-    if (name[0] == '/' || (length >= 2 && name[1] == ':'))
-        return "is an absolute path";
-    for (const char* part = name; *part;) {
-        const char* end = StrChr(part, '/');
-        size_t partLength = end ? size_t(end - part) : StrLen(part);
-        if (partLength == 2 && part[0] == '.' && part[1] == '.')
-            return "leads out of the archive with \"..\"";
-        part += partLength + (end ? 1 : 0);
-    }
-    return nullptr;
 }
 
 } // namespace
@@ -145,7 +119,7 @@ bool Archive::ReadAt(uint32_t offset, void* bytes, uint32_t count)
         MemCpy(bytes, block + offset, count);
         return true;
     }
-    return file && offset <= 0x7FFFFFFF && count <= 0x7FFFFFFF &&
+    return file && offset <= kMaxBytes && count <= kMaxBytes &&
         file->SetPosition(int(offset), 0) == int(offset) &&
         file->Read(static_cast<unsigned char*>(bytes), int(count)) == int(count);
 }
@@ -245,14 +219,14 @@ bool Archive::ReadEntries(const uint8_t* headers, uint32_t directoryBytes, uint3
         const uint32_t storedSize = LoadLE32(header + 20);
         const uint32_t size = LoadLE32(header + 24);
         const uint32_t localOffset = LoadLE32(header + 42);
-        if (const char* bad = BadName(name, nameLength))
-            return nameLength == 0 ? Refuse("%s", bad) : Refuse("%s %s", name, bad);
+        if (const char* bad = Filename::WhyNotArchivePath(name, nameLength))
+            return nameLength == 0 ? Refuse("an entry %s", bad) : Refuse("%s %s", name, bad);
         if (flags & kEncryptedFlags)
             return Refuse("%s is encrypted", name);
         if (method != kMethodStored)
             return Refuse(
                 "%s is compressed (method %u): entries must be stored, as zip -0 writes them", name, method);
-        if (storedSize != size || size > 0x7FFFFFFF)
+        if (storedSize != size || size > kMaxBytes)
             return Refuse("%s has a size of %u but a stored size of %u", name, size, storedSize);
 
         // The local header, its name included, must agree with the central

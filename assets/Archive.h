@@ -17,6 +17,13 @@ struct ArchiveFile;
 // described in Archive.cpp.
 class Archive {
 public:
+    // What the reader takes, which a writer of archives must keep to: the
+    // engine's file positions are 31 bits, and the central directory is
+    // read whole, so beyond this size it is taken for a lie rather than
+    // allocated (65535 entries with names of 200 characters fit in it).
+    static constexpr uint32_t kMaxBytes = 0x7FFFFFFF;
+    static constexpr uint32_t kMaxDirectoryBytes = 16 << 20;
+
     // Takes over the open file and reads its directory.
     explicit Archive(Platform_FileSystem_File* file);
     // Keeps its own copy of the archive's bytes.

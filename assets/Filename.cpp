@@ -68,6 +68,26 @@ char* Filename::NormalizePath(const char* path)
     return copy;
 }
 
+const char* Filename::WhyNotArchivePath(const char* path, size_t length)
+{
+    if (length == 0)
+        return "has no name";
+    if (StrLen(path) != length)
+        return "has a zero byte in its name";
+    if (StrChr(path, '\\'))
+        return "has a backslash in its name";
+    if (path[0] == '/' || (length >= 2 && path[1] == ':'))
+        return "is an absolute path";
+    for (const char* part = path; *part;) {
+        const char* end = StrChr(part, '/');
+        const size_t partLength = end ? size_t(end - part) : StrLen(part);
+        if (partLength == 2 && part[0] == '.' && part[1] == '.')
+            return "leads out of the archive with \"..\"";
+        part += partLength + (end ? 1 : 0);
+    }
+    return nullptr;
+}
+
 StringId Filename::GetStringId()
 {
     if (text) {

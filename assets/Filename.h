@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+
 #include "core/StringId.h"
 
 // The name of an asset: a path with '/' separators, compared without regard
@@ -20,6 +22,14 @@ public:
     // A new copy (released with StrFree) with every '\' made '/' and one
     // trailing '/' dropped; a null or empty path gives ".".
     static char* NormalizePath(const char* path);
+
+    // Why a path stored in an archive cannot name an asset, or null when it
+    // can; a zero byte follows its length bytes. Such a path is relative:
+    // none of its bytes zero, no backslash (NormalizePath would make it another name), no leading '/'
+    // or drive letter, no ".." component. Mounting refuses an archive that
+    // holds one and packing refuses to write it. The answer follows the
+    // path in a sentence: "a:b.txt is an absolute path".
+    static const char* WhyNotArchivePath(const char* path, size_t length);
 
     // Interns the text, which is then released.
     StringId GetStringId();

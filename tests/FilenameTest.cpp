@@ -87,6 +87,35 @@ TEST(FilenameTest, EqualityIgnoresLetterCaseWhateverTheForm)
     }
 }
 
+// The one rule for paths inside archives, which mounting and packing share.
+TEST(FilenameTest, ArchivePathsAreRelativeAndPlain)
+{
+    struct Case {
+        std::string path;
+        const char* why;
+    };
+    const Case cases[] = {
+        {"Texture/Disc.png", nullptr},
+        {"a..b/..c/d..", nullptr},
+        {"Music/deep/a:b.ogg", nullptr},
+        {"", "has no name"},
+        {std::string("a\0b", 3), "has a zero byte in its name"},
+        {"Texture\\Disc.png", "has a backslash in its name"},
+        {"/etc/passwd", "is an absolute path"},
+        {"C:/evil.txt", "is an absolute path"},
+        {"a:b.txt", "is an absolute path"},
+        {"..", "leads out of the archive with \"..\""},
+        {"../evil.txt", "leads out of the archive with \"..\""},
+        {"Texture/../../evil.txt", "leads out of the archive with \"..\""},
+        {"Texture/..", "leads out of the archive with \"..\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        const char* why = Filename::WhyNotArchivePath(c.path.c_str(), c.path.size());
+        EXPECT_STREQ(why, c.why);
+    }
+}
+
 TEST(FilenameTest, CopiesOwnTheirText)
 {
     Filename copy;
