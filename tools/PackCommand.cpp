@@ -8,12 +8,13 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <set>
 #include <string>
 #include <system_error>
+#include <unordered_map>
 #include <vector>
 
-#include "core/StringHelpers.h"
+#include "assets/Archive.h"
+#include "assets/Filename.h"
 #include "tools/QbbTool.h"
 
 namespace fs = std::filesystem;
@@ -21,8 +22,7 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr size_t kMaxEntries = 65535;
-// Sizes and offsets must fit the engine's 31-bit positions.
-constexpr uint64_t kMaxArchiveBytes = uint64_t(0x7FFFFFFF);
+constexpr uint64_t kCentralHeaderSize = 46;
 constexpr uint16_t kVersionNeeded = 10;            // 1.0: stored entries
 constexpr uint16_t kVersionMadeBy = (3 << 8) | 30; // Unix, 3.0
 constexpr uint16_t kDate1980 = (0 << 9) | (1 << 5) | 1;
@@ -78,6 +78,12 @@ void CommonFields(Writer& w, const Entry& e)
     w.U16(0); // extra field
 }
 
+bool SameFile(const fs::path& a, const fs::path& b)
+{
+    std::error_code missing;
+    return fs::equivalent(a, b, missing);
+}
+
 // The file's CRC-32 and size, read through once; false when it cannot be read.
 bool Measure(Entry& e, std::string& problem)
 {
@@ -90,7 +96,7 @@ bool Measure(Entry& e, std::string& problem)
         const std::streamsize got = in.gcount();
         crc = crc32(crc, reinterpret_cast<const Bytef*>(buffer.data()), uInt(got));
         size += uint64_t(got);
-        if (size > kMaxArchiveBytes) {
+        if (size > Archive::kMaxBytes) {
             problem = "larger than an archive holds (2 GiB)";
             return false;
         }
@@ -113,17 +119,17 @@ int PackCommand::Run(const char* folder, const char* archive)
         std::fprintf(err, "qbbtool: %s: not a folder\n", folder);
         return QbbTool::kExitUnreadable;
     }
-    const fs::path output = fs::absolute(archive, error);
+    const fs::path output = archive;
     const fs::path temporary = output.string() + ".partial";
 
     // Gathered and checked first: nothing is written for a folder the
-    // engine could not mount.
+    // engine could not mount. The archive, old or being written, is known
+    // by what it is, however the two paths are spelt.
     std::vector<Entry> entries;
     fs::recursive_directory_iterator walk(folder, error);
     for (; !error && walk != fs::recursive_directory_iterator(); walk.increment(error)) {
         const fs::path path = walk->path();
-        const fs::path absolute = fs::absolute(path, error);
-        if (!walk->is_regular_file(error) || absolute == output || absolute == temporary) {
+        if (!walk->is_regular_file(error) || SameFile(path, output) || SameFile(path, temporary)) {
             continue;
         }
         entries.push_back({path, path.lexically_relative(folder).generic_string()});
@@ -141,29 +147,45 @@ int PackCommand::Run(const char* folder, const char* archive)
                      kMaxEntries);
         return QbbTool::kExitUnreadable;
     }
-    for (size_t i = 0; i < entries.size(); ++i) {
-        const std::string& name = entries[i].name;
-        const char* problem = nullptr;
-        if (name.find('\\') != std::string::npos) {
-            problem = "has a backslash in its name, which the engine reads as a folder separator";
-        } else if (name.size() > 65535) {
-            problem = "has a name too long for an archive";
-        }
-        for (size_t j = 0; j < i && !problem; ++j) {
-            if (StrICmp(entries[j].name.c_str(), name.c_str()) == 0) {
-                std::fprintf(err,
-                             "qbbtool: %s: %s and %s differ only in letter case, which the engine does not "
-                             "tell apart\n",
-                             folder,
-                             entries[j].name.c_str(),
-                             name.c_str());
-                return QbbTool::kExitUnreadable;
-            }
-        }
+    // The names are checked as mounting checks them, and told apart by the
+    // identifier the engine looks them up by.
+    std::unordered_map<const char*, const Entry*> named;
+    uint64_t directoryBytes = 0;
+    for (const Entry& e : entries) {
+        const char* problem = Filename::WhyNotArchivePath(e.name.c_str(), e.name.size());
         if (problem) {
-            std::fprintf(err, "qbbtool: %s: %s %s\n", folder, name.c_str(), problem);
+            std::fprintf(err,
+                         "qbbtool: %s: %s %s: the engine would not mount the archive\n",
+                         folder,
+                         e.name.c_str(),
+                         problem);
             return QbbTool::kExitUnreadable;
         }
+        if (e.name.size() > 65535) {
+            std::fprintf(err, "qbbtool: %s: %s has a name too long for an archive\n", folder, e.name.c_str());
+            return QbbTool::kExitUnreadable;
+        }
+        const auto added = named.emplace(Filename(e.name.c_str()).GetStringId().GetString(), &e);
+        if (!added.second) {
+            std::fprintf(err,
+                         "qbbtool: %s: %s and %s differ only in letter case, which the engine does not "
+                         "tell apart\n",
+                         folder,
+                         added.first->second->name.c_str(),
+                         e.name.c_str());
+            return QbbTool::kExitUnreadable;
+        }
+        directoryBytes += kCentralHeaderSize + e.name.size();
+    }
+    if (directoryBytes > Archive::kMaxDirectoryBytes) {
+        std::fprintf(err,
+                     "qbbtool: %s: the names of its %zu files make a central directory of %llu bytes, more "
+                     "than the %u the engine reads\n",
+                     folder,
+                     entries.size(),
+                     static_cast<unsigned long long>(directoryBytes),
+                     unsigned(Archive::kMaxDirectoryBytes));
+        return QbbTool::kExitUnreadable;
     }
 
     std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
@@ -185,7 +207,7 @@ int PackCommand::Run(const char* folder, const char* archive)
             return fail(e.file.string(), problem);
         }
         e.offset = uint32_t(w.written);
-        if (w.written + 30 + e.name.size() + e.size > kMaxArchiveBytes) {
+        if (w.written + 30 + e.name.size() + e.size > Archive::kMaxBytes) {
             return fail(archive, "the files hold more than an archive holds (2 GiB)");
         }
         w.U32(0x04034b50);
@@ -218,8 +240,8 @@ int PackCommand::Run(const char* folder, const char* archive)
         w.U32(e.offset);
         w.Text(e.name);
     }
-    const uint64_t directoryBytes = w.written - directory;
-    if (w.written + 22 > kMaxArchiveBytes) {
+    directoryBytes = w.written - directory;
+    if (w.written + 22 > Archive::kMaxBytes) {
         return fail(archive, "the files hold more than an archive holds (2 GiB)");
     }
     w.U32(0x06054b50);

@@ -804,8 +804,11 @@ TEST_F(QbbToolTest, PackRefusesWhatTheEngineCannotMountAndWritesNothing)
          "not tell apart\n"},
         {"a/ok.txt",
          "a/back\\slash.txt",
-         "qbbtool: a: back\\slash.txt has a backslash in its name, which the engine reads as a folder "
-         "separator\n"},
+         "qbbtool: a: back\\slash.txt has a backslash in its name: the engine would not mount the archive\n"},
+        // A drive letter to the engine, whatever the system packing it says.
+        {"a/ok.txt",
+         "a/a:b.txt",
+         "qbbtool: a: a:b.txt is an absolute path: the engine would not mount the archive\n"},
     };
     for (const auto& c : cases) {
         std::filesystem::remove_all(dir / "a");
@@ -824,6 +827,57 @@ TEST_F(QbbToolTest, PackRefusesWhatTheEngineCannotMountAndWritesNothing)
     EXPECT_EQ(unwritable.code, 1);
     EXPECT_EQ(unwritable.err.find("qbbtool: nowhere/out.zip: cannot be written"), 0u) << unwritable.err;
     EXPECT_EQ(Run("pack a").code, 2);
+}
+
+TEST_F(QbbToolTest, PackLeavesItsArchiveOutHoweverItsPathIsSpelt)
+{
+    dir.WriteFile("d/Honeylines.xml", "<lines/>");
+    dir.WriteFile("d/Texture/Disc.png", "disc");
+    std::filesystem::create_directory_symlink("d", dir / "link");
+    const struct {
+        const char* folder;
+        const char* archive;
+        const char* inside; // the archive's name under the folder
+    } cases[] = {
+        {"d", "d/../d/x.zip", "x.zip"},
+        {".", "x.zip", "x.zip"},
+        {"./d", "d/Texture/x.zip", "Texture/x.zip"},
+        {"link", "d/x.zip", "x.zip"},
+        {"d", "link/x.zip", "x.zip"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.folder) + " into " + c.archive);
+        // Packed twice: the second time the first archive is there to find,
+        // and so is a temporary file left by a pack that was killed.
+        ASSERT_EQ(Run(std::string("pack ") + c.folder + " " + c.archive).code, 0);
+        dir.WriteFile(std::string(c.archive) + ".partial", "left over");
+        const Result again = Run(std::string("pack ") + c.folder + " " + c.archive);
+        ASSERT_EQ(again.code, 0) << again.err;
+        const std::string listed = Shell(std::string("unzip -Z1 ") + c.archive).out;
+        EXPECT_EQ(listed.find(c.inside), std::string::npos) << listed;
+        EXPECT_NE(listed.find("Honeylines.xml"), std::string::npos) << listed;
+        EXPECT_FALSE(dir.Exists(std::string(c.archive) + ".partial"));
+        std::filesystem::remove(dir / c.archive);
+    }
+}
+
+// Long names fill the central directory, which the engine reads only up to
+// 16 MiB: 16,400 files of 1,008-byte paths are refused before anything is written.
+TEST_F(QbbToolTest, PackRefusesADirectoryTheEngineWouldNotRead)
+{
+    const std::string folder =
+        "a/" + std::string(250, 'f') + "/" + std::string(250, 'g') + "/" + std::string(250, 'h') + "/";
+    dir.MakeDirectory(folder);
+    for (int i = 0; i < 16400; ++i) {
+        std::ofstream(dir / (folder + std::to_string(100000 + i) + std::string(249, 'n')));
+    }
+    const Result result = Run("pack a out.zip");
+    EXPECT_EQ(result.code, 1);
+    EXPECT_EQ(
+        result.err,
+        "qbbtool: a: the names of its 16400 files make a central directory of 17285600 bytes, more than "
+        "the 16777216 the engine reads\n");
+    EXPECT_FALSE(dir.Exists("out.zip"));
 }
 
 TEST_F(QbbToolTest, FontRendersTheGameFontAsCommitted)
