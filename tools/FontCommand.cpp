@@ -8,6 +8,7 @@
 #include FT_FREETYPE_H
 
 #include "render/PngWriter.h"
+#include "tools/OutputFile.h"
 #include "tools/ParseWholeNumber.h"
 #include "tools/QbbTool.h"
 
@@ -124,8 +125,10 @@ int FontCommand::Run()
         std::memcpy(&sheet[size_t(line) * width * 4], kMarker, 4);
     }
 
+    std::vector<uint8_t> png;
     std::string error;
-    if (!WritePng(sheetPath, width, height, sheet.data(), error)) {
+    if (!EncodePng(width, height, sheet.data(), png, error) ||
+        !OutputFile::WriteWhole(sheetPath, png.data(), png.size(), error)) {
         std::fprintf(err, "qbbtool: %s\n", error.c_str());
         return QbbTool::kExitUnreadable;
     }

@@ -15,6 +15,7 @@
 
 #include "assets/Archive.h"
 #include "assets/Filename.h"
+#include "tools/OutputFile.h"
 #include "tools/QbbTool.h"
 
 namespace fs = std::filesystem;
@@ -38,28 +39,26 @@ struct Entry {
 
 class Writer {
 public:
-    explicit Writer(std::ofstream& file)
+    explicit Writer(OutputFile& file)
         : out(file)
     { }
     void U16(uint16_t v) { Bytes({uint8_t(v), uint8_t(v >> 8)}); }
     void U32(uint32_t v) { Bytes({uint8_t(v), uint8_t(v >> 8), uint8_t(v >> 16), uint8_t(v >> 24)}); }
     void Text(const std::string& text) { Raw(text.data(), text.size()); }
-    void Raw(const char* data, size_t size)
-    {
-        out.write(data, std::streamsize(size));
-        written += size;
-    }
-    uint64_t written = 0;
+    void Raw(const char* data, size_t size) { out.Write(data, size); }
+    uint64_t Written() const { return out.GetWritten(); }
 
 private:
     void Bytes(std::initializer_list<uint8_t> bytes)
     {
+        uint8_t buffer[4];
+        size_t size = 0;
         for (uint8_t b : bytes) {
-            const char c = char(b);
-            Raw(&c, 1);
+            buffer[size++] = b;
         }
+        out.Write(buffer, size);
     }
-    std::ofstream& out;
+    OutputFile& out;
 };
 
 // The fields the local and the central header share, from the version
@@ -119,8 +118,7 @@ int PackCommand::Run(const char* folder, const char* archive)
         std::fprintf(err, "qbbtool: %s: not a folder\n", folder);
         return QbbTool::kExitUnreadable;
     }
-    const fs::path output = archive;
-    const fs::path temporary = output.string() + ".partial";
+    const std::string temporary = OutputFile::TemporaryPath(archive);
 
     // Gathered and checked first: nothing is written for a folder the
     // engine could not mount. The archive, old or being written, is known
@@ -129,7 +127,7 @@ int PackCommand::Run(const char* folder, const char* archive)
     fs::recursive_directory_iterator walk(folder, error);
     for (; !error && walk != fs::recursive_directory_iterator(); walk.increment(error)) {
         const fs::path path = walk->path();
-        if (!walk->is_regular_file(error) || SameFile(path, output) || SameFile(path, temporary)) {
+        if (!walk->is_regular_file(error) || SameFile(path, archive) || SameFile(path, temporary)) {
             continue;
         }
         entries.push_back({path, path.lexically_relative(folder).generic_string()});
@@ -188,26 +186,25 @@ int PackCommand::Run(const char* folder, const char* archive)
         return QbbTool::kExitUnreadable;
     }
 
-    std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
-    if (!file) {
-        std::fprintf(err, "qbbtool: %s: cannot be written: %s\n", archive, std::strerror(errno));
+    OutputFile file(archive);
+    std::string problem;
+    if (!file.Open(problem)) {
+        std::fprintf(err, "qbbtool: %s\n", problem.c_str());
         return QbbTool::kExitUnreadable;
     }
     Writer w(file);
-    auto fail = [&](const std::string& what, const std::string& problem) {
-        file.close();
-        fs::remove(temporary, error);
-        std::fprintf(err, "qbbtool: %s: %s\n", what.c_str(), problem.c_str());
+    // A failed pack leaves nothing: the file removes its temporary bytes.
+    auto fail = [&](const std::string& what, const std::string& reason) {
+        std::fprintf(err, "qbbtool: %s: %s\n", what.c_str(), reason.c_str());
         return QbbTool::kExitUnreadable;
     };
     std::vector<char> buffer(1 << 16);
     for (Entry& e : entries) {
-        std::string problem;
         if (!Measure(e, problem)) {
             return fail(e.file.string(), problem);
         }
-        e.offset = uint32_t(w.written);
-        if (w.written + 30 + e.name.size() + e.size > Archive::kMaxBytes) {
+        e.offset = uint32_t(w.Written());
+        if (w.Written() + 30 + e.name.size() + e.size > Archive::kMaxBytes) {
             return fail(archive, "the files hold more than an archive holds (2 GiB)");
         }
         w.U32(0x04034b50);
@@ -228,7 +225,7 @@ int PackCommand::Run(const char* folder, const char* archive)
             return fail(e.file.string(), "changed while it was packed");
         }
     }
-    const uint64_t directory = w.written;
+    const uint64_t directory = w.Written();
     for (const Entry& e : entries) {
         w.U32(0x02014b50);
         w.U16(kVersionMadeBy);
@@ -240,8 +237,8 @@ int PackCommand::Run(const char* folder, const char* archive)
         w.U32(e.offset);
         w.Text(e.name);
     }
-    directoryBytes = w.written - directory;
-    if (w.written + 22 > Archive::kMaxBytes) {
+    directoryBytes = w.Written() - directory;
+    if (w.Written() + 22 > Archive::kMaxBytes) {
         return fail(archive, "the files hold more than an archive holds (2 GiB)");
     }
     w.U32(0x06054b50);
@@ -252,14 +249,11 @@ int PackCommand::Run(const char* folder, const char* archive)
     w.U32(uint32_t(directoryBytes));
     w.U32(uint32_t(directory));
     w.U16(0); // comment
-    file.close();
-    if (!file) {
-        return fail(archive, std::string("cannot be written: ") + std::strerror(errno));
+    if (!file.Commit(problem)) {
+        std::fprintf(err, "qbbtool: %s\n", problem.c_str());
+        return QbbTool::kExitUnreadable;
     }
-    fs::rename(temporary, output, error);
-    if (error) {
-        return fail(archive, "cannot be written: " + error.message());
-    }
-    std::fprintf(out, "%s: %zu files, %llu bytes\n", archive, entries.size(), (unsigned long long)w.written);
+    std::fprintf(
+        out, "%s: %zu files, %llu bytes\n", archive, entries.size(), (unsigned long long)w.Written());
     return QbbTool::kExitDone;
 }

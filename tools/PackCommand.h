@@ -10,9 +10,8 @@
 // Filename::WhyNotArchivePath refuses (a backslash, a drive letter: "a:b"),
 // two names that differ only in letter case, more than 65535 files, a
 // central directory larger than the engine reads, or more than 2 GiB. The
-// archive is written under a temporary name beside OUT.zip and renamed when
-// it is complete, so a failed pack leaves no archive; the archive itself, or
-// its temporary file, is never packed, however its path is spelt.
+// archive is written whole or not at all (OutputFile), and the archive
+// itself, or its temporary file, is never packed, however its path is spelt.
 // Answers QbbTool's exit codes; a line of what was packed goes to out,
 // messages to err.
 class PackCommand {

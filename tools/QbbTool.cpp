@@ -10,6 +10,7 @@
 #include "assets/Asset.h"
 #include "assets/Filename.h"
 #include "assets/ResourceManager.h"
+#include "core/DynamicBuffer.h"
 #include "core/StringHelpers.h"
 #include "render/Bitmap.h"
 #include "render/Bitmap_RLE8.h"
@@ -18,6 +19,7 @@
 #include "render/RgbaFrame.h"
 #include "tools/EncodeFrame.h"
 #include "tools/FontCommand.h"
+#include "tools/OutputFile.h"
 #include "tools/PackCommand.h"
 #include "tools/ParseWholeNumber.h"
 #include "tools/PlayCommand.h"
@@ -307,8 +309,13 @@ int QbbTool::ToPng(int argc, const char* const* argv)
         std::fprintf(err, "qbbtool: %s: frame %d: %s\n", path, frameIndex, pixels.GetProblem());
         return kExitUnreadable;
     }
+    std::vector<uint8_t> png;
     std::string error;
-    if (!WritePng(output, pixels.GetWidth(), pixels.GetHeight(), pixels.GetPixels(), error)) {
+    if (!EncodePng(pixels.GetWidth(), pixels.GetHeight(), pixels.GetPixels(), png, error)) {
+        std::fprintf(err, "qbbtool: %s: frame %d: %s\n", path, frameIndex, error.c_str());
+        return kExitUnreadable;
+    }
+    if (!OutputFile::WriteWhole(output, png.data(), png.size(), error)) {
         std::fprintf(err, "qbbtool: %s\n", error.c_str());
         return kExitUnreadable;
     }
@@ -388,20 +395,13 @@ int QbbTool::Convert(int argc, const char* const* argv)
     for (const auto& frame : frames) {
         pointers.push_back(frame.get());
     }
-    os.StartCapture();
-    Asset file{Filename(output)};
-    const bool saved =
-        BitmapFile::SaveFrames(file, BitmapFile::Kind(kind), pointers.data(), int(pointers.size()));
-    std::string engineText = os.EndCapture();
-    if (!saved || !engineText.empty()) {
-        while (!engineText.empty() && engineText.back() == '\n') {
-            engineText.pop_back();
-        }
-        std::fprintf(err,
-                     "qbbtool: %s: cannot be written%s%s\n",
-                     output,
-                     engineText.empty() ? "" : ": ",
-                     engineText.c_str());
+    // Made in memory, then written whole or not at all.
+    DynamicBuffer bytes;
+    Asset file(&bytes);
+    std::string error;
+    if (!BitmapFile::SaveFrames(file, BitmapFile::Kind(kind), pointers.data(), int(pointers.size())) ||
+        !OutputFile::WriteWhole(output, bytes.GetData(), size_t(bytes.GetSize()), error)) {
+        std::fprintf(err, "qbbtool: %s\n", error.empty() ? "out of memory" : error.c_str());
         return kExitUnreadable;
     }
     return kExitDone;

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "assets/Asset.h"
 #include "assets/Filename.h"
@@ -12,6 +13,7 @@
 #include "render/PngWriter.h"
 #include "render/RgbaFrame.h"
 #include "render/cBitmapFont.h"
+#include "tools/OutputFile.h"
 #include "tools/ParseWholeNumber.h"
 #include "tools/QbbTool.h"
 
@@ -139,10 +141,15 @@ int TextCommand::Run()
     font.DrawText(
         &picture, kMargin - extent.left, kMargin - extent.top, text, nullptr, alignment, 0, wrapWidth, 0, 0);
     RgbaFrame pixels;
+    std::vector<uint8_t> png;
     std::string error;
-    if (!pixels.Expand(picture) ||
-        !WritePng(outputPath, pixels.GetWidth(), pixels.GetHeight(), pixels.GetPixels(), error)) {
-        std::fprintf(err, "qbbtool: %s\n", error.empty() ? "out of memory" : error.c_str());
+    if (!pixels.Expand(picture)) {
+        std::fprintf(err, "qbbtool: %s\n", pixels.GetProblem());
+        return QbbTool::kExitUnreadable;
+    }
+    if (!EncodePng(pixels.GetWidth(), pixels.GetHeight(), pixels.GetPixels(), png, error) ||
+        !OutputFile::WriteWhole(outputPath, png.data(), png.size(), error)) {
+        std::fprintf(err, "qbbtool: %s\n", error.c_str());
         return QbbTool::kExitUnreadable;
     }
     return QbbTool::kExitDone;

@@ -880,6 +880,50 @@ TEST_F(QbbToolTest, PackRefusesADirectoryTheEngineWouldNotRead)
     EXPECT_FALSE(dir.Exists("out.zip"));
 }
 
+// A write that fails half way (here at the 1 KiB the file size limit allows)
+// leaves no file, and a file already there as it was. A device is written in
+// place and kept.
+TEST_F(QbbToolTest, AWriteThatFailsLeavesNoPartialFile)
+{
+    dir.WriteFile("Font.png", ImageFiles::ReadGameData("Fonts/Font.png"));
+    dir.WriteFile("game/Big.bin", std::string(5000, 'b'));
+    const std::string face = "/usr/share/fonts/truetype/comfortaa/Comfortaa-Bold.ttf";
+    std::vector<std::pair<std::string, std::string>> cases = {
+        {"topng Font.png OUT", "out.png"},
+        {"convert Font.png OUT --class 16bitAlpha", "out.qbb"},
+        {"text Font.png 'How was your day? Long enough to fill a kilobyte.' OUT", "out.png"},
+        {"pack game OUT", "out.zip"},
+    };
+    if (std::filesystem::exists(face)) {
+        cases.push_back({"font " + face + " OUT", "out.png"});
+    }
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.first);
+        std::string command = c.first;
+        command.replace(command.find("OUT"), 3, c.second);
+        const std::string limited = "trap '' XFSZ; ulimit -f 1; qbbtool " + command;
+        const Result failed = Shell(limited);
+        EXPECT_EQ(failed.code, 1);
+        EXPECT_EQ(failed.err, "qbbtool: " + c.second + ": cannot be written: File too large\n");
+        EXPECT_FALSE(dir.Exists(c.second));
+        EXPECT_FALSE(dir.Exists(c.second + ".partial"));
+
+        dir.WriteFile(c.second, "kept");
+        EXPECT_EQ(Shell(limited).code, 1);
+        EXPECT_EQ(dir.ReadFile(c.second), "kept");
+        std::filesystem::remove(dir / c.second);
+    }
+    const Result full = Run("topng Font.png /dev/full");
+    EXPECT_EQ(full.code, 1);
+    EXPECT_EQ(full.err, "qbbtool: /dev/full: cannot be written: No space left on device\n");
+    EXPECT_TRUE(std::filesystem::is_character_file("/dev/full"));
+    // A link to the standard output, as /dev/stdout is, writes to a file or a pipe.
+    std::filesystem::create_symlink("/proc/self/fd/1", dir / "stdout");
+    EXPECT_EQ(Shell("qbbtool pack game stdout > piped.zip && unzip -Z1 piped.zip").out, "Big.bin\n");
+    EXPECT_EQ(Shell("qbbtool pack game stdout | cat > piped.zip && unzip -Z1 piped.zip").out, "Big.bin\n");
+    EXPECT_TRUE(std::filesystem::is_symlink(dir / "stdout"));
+}
+
 TEST_F(QbbToolTest, FontRendersTheGameFontAsCommitted)
 {
     const std::string face = "/usr/share/fonts/truetype/comfortaa/Comfortaa-Bold.ttf";
