@@ -7,6 +7,9 @@
 
 #include <png.h>
 
+static_assert(kMaxPngSide == PNG_USER_WIDTH_MAX && kMaxPngSide == PNG_USER_HEIGHT_MAX,
+              "libpng's limits on a picture's size");
+
 namespace {
 
 // libpng reports an error by calling this, which must not return: the
@@ -35,6 +38,16 @@ void FlushNothing(png_structp)
 bool EncodePng(int width, int height, const uint8_t* rgba, std::vector<uint8_t>& png, std::string& error)
 {
     png.clear();
+    // Checked here: libpng would only say "Invalid IHDR data".
+    const std::string size = std::to_string(width) + " x " + std::to_string(height) + " pixels";
+    if (width < 1 || height < 1) {
+        error = size + ": no picture to write";
+        return false;
+    }
+    if (width > kMaxPngSide || height > kMaxPngSide) {
+        error = size + ", more than the " + std::to_string(kMaxPngSide) + " a side libpng writes";
+        return false;
+    }
     png_structp writer = png_create_write_struct(PNG_LIBPNG_VER_STRING, &error, OnPngError, OnPngWarning);
     png_infop info = writer ? png_create_info_struct(writer) : nullptr;
     if (!info) {

@@ -127,11 +127,20 @@ int TextCommand::Run()
     }
     const int64_t width = int64_t(extent.right) - extent.left + 1 + 2 * kMargin;
     const int64_t height = int64_t(extent.bottom) - extent.top + 1 + 2 * kMargin;
-    if (width * height > RgbaFrame::kMaxPixels) {
+    // Refused before anything is drawn or written.
+    std::string tooLarge;
+    if (width > kMaxPngSide || height > kMaxPngSide) {
+        tooLarge = "more than the " + std::to_string(kMaxPngSide) +
+            " a side libpng writes (--wrap N breaks the text into lines)";
+    } else if (width * height > RgbaFrame::kMaxPixels) {
+        tooLarge = "too large";
+    }
+    if (!tooLarge.empty()) {
         std::fprintf(err,
-                     "qbbtool: the text would make a picture of %lld x %lld pixels, too large\n",
+                     "qbbtool: the text would make a picture of %lld x %lld pixels, %s\n",
                      static_cast<long long>(width),
-                     static_cast<long long>(height));
+                     static_cast<long long>(height),
+                     tooLarge.c_str());
         return QbbTool::kExitUnreadable;
     }
 

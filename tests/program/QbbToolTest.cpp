@@ -924,6 +924,29 @@ TEST_F(QbbToolTest, AWriteThatFailsLeavesNoPartialFile)
     EXPECT_TRUE(std::filesystem::is_symlink(dir / "stdout"));
 }
 
+TEST_F(QbbToolTest, APictureLargerThanLibpngWritesIsRefusedWritingNothing)
+{
+    // 1,100,000 x 1 logical pixels, one of them stored.
+    dir.WriteFile("wide.qbb",
+                  File("QBB16BAC",
+                       1,
+                       ByteWriter()
+                           .Int32(1100000)
+                           .Int32(1)
+                           .Int32(0)
+                           .Int32(0)
+                           .Int32(1)
+                           .Int32(1)
+                           .UInt16(0xFFFF)
+                           .Byte(255)
+                           .bytes));
+    const Result wide = Run("topng wide.qbb out.png");
+    EXPECT_EQ(wide.code, 1);
+    EXPECT_EQ(wide.err,
+              "qbbtool: wide.qbb: frame 0: 1100000 x 1 pixels, more than the 1000000 a side libpng writes\n");
+    EXPECT_FALSE(dir.Exists("out.png"));
+}
+
 TEST_F(QbbToolTest, FontRendersTheGameFontAsCommitted)
 {
     const std::string face = "/usr/share/fonts/truetype/comfortaa/Comfortaa-Bold.ttf";
@@ -985,6 +1008,20 @@ TEST_F(QbbToolTextTest, DrawsTheTextJustLargeEnoughInTheColoursAsked)
     ReadPng("two.png", wrappedWidth, wrappedHeight);
     EXPECT_EQ(wrappedWidth, width);
     EXPECT_EQ(wrappedHeight, height + 60);
+}
+
+// 40,000 W in one line are about 1.2 million pixels wide: no PNG holds them.
+TEST_F(QbbToolTextTest, ALineTooLongForAPngIsRefusedWritingNothing)
+{
+    const Result result = Shell("qbbtool text Font.png \"$(head -c 40000 /dev/zero | tr '\\0' W)\" long.png");
+    EXPECT_EQ(result.code, 1);
+    EXPECT_NE(result.err.find(" pixels, more than the 1000000 a side libpng writes (--wrap N breaks the text "
+                              "into lines)\n"),
+              std::string::npos)
+        << result.err;
+    EXPECT_EQ(result.err.find("qbbtool: the text would make a picture of "), 0u) << result.err;
+    EXPECT_FALSE(dir.Exists("long.png"));
+    EXPECT_FALSE(dir.Exists("long.png.partial"));
 }
 
 TEST_F(QbbToolTextTest, WrongUsageAndAMissingFont)
