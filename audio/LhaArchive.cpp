@@ -1,12 +1,18 @@
 #include "audio/LhaArchive.h"
 
 #include <cstring>
+#include <string>
 
 #include "audio/Lh5Decoder.h"
 
 namespace {
 
 constexpr size_t kMethodOffset = 2;
+constexpr size_t kMethodSize = 5;
+// The methods Unpack reads: LZSS with Huffman codes, and stored as it is.
+constexpr char kPacked[] = "-lh5-";
+constexpr char kStored[] = "-lh0-";
+const char* const kReadableMethods[] = {kPacked, kStored};
 constexpr size_t kPackedSizeOffset = 7;
 constexpr size_t kOriginalSizeOffset = 11;
 constexpr size_t kLevelOffset = 20;
@@ -32,16 +38,37 @@ uint16_t Crc16(const uint8_t* bytes, size_t size)
 
 } // namespace
 
-bool LhaArchive::IsLh5(const uint8_t* data, size_t size)
+bool LhaArchive::IsArchive(const uint8_t* data, size_t size)
 {
-    return size >= kMethodOffset + 5 && data[0] != 0 && std::memcmp(data + kMethodOffset, "-lh5-", 5) == 0;
+    return size >= kMethodOffset + kMethodSize && data[0] != 0 && data[kMethodOffset] == '-' &&
+        data[kMethodOffset + 1] == 'l' && data[kMethodOffset + 4] == '-';
+}
+
+bool LhaArchive::IsReadableMethod(const uint8_t* data, size_t size)
+{
+    if (size < kMethodOffset + kMethodSize)
+        return false;
+    for (const char* method : kReadableMethods) {
+        if (std::memcmp(data + kMethodOffset, method, kMethodSize) == 0)
+            return true;
+    }
+    return false;
 }
 
 bool LhaArchive::Unpack(const uint8_t* data, size_t size, std::vector<uint8_t>& member, std::string& error)
 {
     member.clear();
-    if (!IsLh5(data, size)) {
-        error = "not an -lh5- archive";
+    if (!IsArchive(data, size)) {
+        error = "not an LHA archive";
+        return false;
+    }
+    if (size < kNameOffset) {
+        error = "archive header cut short";
+        return false;
+    }
+    // Read first: byte 1 of any other level is no checksum.
+    if (data[kLevelOffset] != 0) {
+        error = "archive header level " + std::to_string(data[kLevelOffset]) + " not read, only level 0";
         return false;
     }
     const size_t headerSize = data[0];
@@ -57,8 +84,10 @@ bool LhaArchive::Unpack(const uint8_t* data, size_t size, std::vector<uint8_t>& 
         error = "archive header checksum wrong";
         return false;
     }
-    if (data[kLevelOffset] != 0) {
-        error = "archive header not level 0";
+    if (!IsReadableMethod(data, size)) {
+        error = "archive method " +
+            std::string(reinterpret_cast<const char*>(data + kMethodOffset), kMethodSize) +
+            " not read, only -lh5- and -lh0-";
         return false;
     }
     const size_t crcOffset = kNameOffset + data[kNameLengthOffset];
@@ -76,8 +105,16 @@ bool LhaArchive::Unpack(const uint8_t* data, size_t size, std::vector<uint8_t>& 
         error = "unpacked size out of range";
         return false;
     }
+    const uint8_t* packed = data + dataStart;
     member.resize(originalSize);
-    if (!Lh5Decoder::Decode(data + dataStart, packedSize, member.data(), member.size())) {
+    if (std::memcmp(data + kMethodOffset, kStored, kMethodSize) == 0) {
+        if (packedSize != originalSize) {
+            member.clear();
+            error = "stored data not of its original size";
+            return false;
+        }
+        std::memcpy(member.data(), packed, originalSize);
+    } else if (!Lh5Decoder::Decode(packed, packedSize, member.data(), member.size())) {
         member.clear();
         error = "packed data corrupt";
         return false;

@@ -35,7 +35,7 @@ bool YmPlayer::Load(const uint8_t* data, size_t size)
     loaded = false;
     error.clear();
     std::vector<uint8_t> member;
-    if (LhaArchive::IsLh5(data, size)) {
+    if (LhaArchive::IsArchive(data, size)) {
         if (!LhaArchive::Unpack(data, size, member, error))
             return false;
         data = member.data();

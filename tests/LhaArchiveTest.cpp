@@ -81,6 +81,7 @@ struct Damage {
     const char* name;
     std::function<void(std::string&)> apply;
     const char* error;
+    bool stored = false; // applied to the -lh0- archive, not the -lh5- one
 };
 
 // Makes the header checksum right again after a change to the header.
@@ -95,10 +96,64 @@ void FixChecksum(std::string& bytes)
     bytes[1] = char(sum);
 }
 
+uint32_t LoadLe32(const std::string& bytes, size_t offset)
+{
+    uint32_t value = 0;
+    for (int i = 3; i >= 0; --i)
+        value = value << 8 | uint8_t(bytes[offset + size_t(i)]);
+    return value;
+}
+
 void SetLe32(std::string& bytes, size_t offset, uint32_t value)
 {
     for (int i = 0; i < 4; ++i)
         bytes[offset + size_t(i)] = char(value >> (8 * i));
+}
+
+// What LHA writes for data it cannot compress, or when told not to.
+TEST(LhaArchive, ReadsStoredMembers)
+{
+    TempDirectory dir;
+    std::mt19937 random(3);
+    std::string noise(3000, 0);
+    for (char& c : noise)
+        c = char(random());
+    const std::string dump = YmFiles::Dump(YmFiles::Repeat(YmFiles::Tone(0, 284, 15), 300));
+    const std::vector<PackedCase> cases = {{"a0o5", noise}, {"a0z", dump}};
+    for (const PackedCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string archive = YmFiles::PackLha(dir, c.data, c.name);
+        ASSERT_EQ(archive.substr(2, 5), "-lh0-");
+        ASSERT_EQ(ExtractWithLhasa(dir, archive), c.data);
+        std::vector<uint8_t> member;
+        std::string error;
+        const std::vector<uint8_t> bytes = Bytes(archive);
+        ASSERT_TRUE(LhaArchive::Unpack(bytes.data(), bytes.size(), member, error)) << error;
+        EXPECT_TRUE(member == Bytes(c.data));
+    }
+}
+
+// jlha writes level 2 unless told otherwise; its byte 1 is no checksum.
+TEST(LhaArchive, NamesTheHeaderLevelItDoesNotRead)
+{
+    TempDirectory dir;
+    const std::string dump = YmFiles::Dump(YmFiles::Repeat(YmFiles::Tone(0, 284, 15), 300));
+    const struct {
+        const char* options;
+        const char* error;
+    } cases[] = {
+        {"a", "archive header level 2 not read, only level 0"},
+        {"a1o5", "archive header level 1 not read, only level 0"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.options);
+        const std::vector<uint8_t> bytes = Bytes(YmFiles::PackLha(dir, dump, c.options));
+        ASSERT_GT(bytes.size(), 21u);
+        std::vector<uint8_t> member;
+        std::string error;
+        EXPECT_FALSE(LhaArchive::Unpack(bytes.data(), bytes.size(), member, error));
+        EXPECT_EQ(error, c.error);
+    }
 }
 
 // Byte 0 is the header size H; the packed data starts at H + 2.
@@ -122,7 +177,9 @@ TEST(LhaArchive, RefusesDamagedArchivesWithAReason)
         {"a wrong header checksum",
          [](std::string& b) { b[1] = char(b[1] + 1); },
          "archive header checksum wrong"},
-        {"a level-1 header", [](std::string& b) { b[20] = 1; }, "archive header not level 0"},
+        {"a level-1 header",
+         [](std::string& b) { b[20] = 1; },
+         "archive header level 1 not read, only level 0"},
         {"a packed size beyond the file",
          [&](std::string& b) { SetLe32(b, 7, uint32_t(b.size())); },
          "packed data runs past the end of the file"},
@@ -142,10 +199,23 @@ TEST(LhaArchive, RefusesDamagedArchivesWithAReason)
         {"a wrong CRC",
          [&](std::string& b) { b[dataStart - 2] = char(b[dataStart - 2] ^ 1); },
          "unpacked data fails its CRC"},
+        {"another method",
+         [](std::string& b) { b.replace(2, 5, "-lh6-"); },
+         "archive method -lh6- not read, only -lh5- and -lh0-"},
+        {"a stored member shorter than it says",
+         [](std::string& b) { SetLe32(b, 7, LoadLe32(b, 7) - 1); },
+         "stored data not of its original size",
+         true},
+        {"a stored member with a wrong CRC",
+         [](std::string& b) { b[b.size() - 2] = char(b[b.size() - 2] ^ 1); }, // before the end byte
+         "unpacked data fails its CRC",
+         true},
     };
+    const std::string stored = YmFiles::PackLha(dir, original, "a0z");
+    ASSERT_EQ(stored.substr(2, 5), "-lh0-");
     for (const Damage& damage : damages) {
         SCOPED_TRACE(damage.name);
-        std::string bytes = archive;
+        std::string bytes = damage.stored ? stored : archive;
         damage.apply(bytes);
         if (std::string(damage.error) != "archive header checksum wrong")
             FixChecksum(bytes);

@@ -210,6 +210,7 @@ TEST(YmPlayer, EveryLayoutPlaysTheSameSong)
         {"YM6! frame after frame, with drums and extra data", YmFiles::WithHeader(frames, ym6Flat)},
         {"YM3! packed", YmFiles::PackLh5(dir, YmFiles::Dump(frames))},
         {"YM6! packed", YmFiles::PackLh5(dir, YmFiles::WithHeader(frames))},
+        {"YM6! stored", YmFiles::PackLha(dir, YmFiles::WithHeader(frames), "a0z")},
     };
     YmPlayer reference;
     ASSERT_TRUE(Load(reference, YmFiles::Dump(frames)));
@@ -285,6 +286,12 @@ TEST(YmSong, RefusesWhatItCannotPlayWithAReason)
         {"texts without their end", ym6.substr(0, 34 + 9), "YM texts cut short"},
         {"no frames", YmFiles::WithHeader({}), "YM file holds no frames"},
         {"a 50 MHz chip", YmFiles::WithHeader(frames, fast), "YM clock or frame rate out of range"},
+        // An archive of a method not read is named as one, not taken for a
+        // raw dump: a level-0 header of 22 bytes whose checksum, 'd', is
+        // the sum of "-lh6-".
+        {"an -lh6- archive",
+         std::string(1, '\x16') + "d-lh6-" + std::string(17, '\0') + std::string(100, 'x'),
+         "archive method -lh6- not read, only -lh5- and -lh0-"},
     };
     for (const RefusalCase& c : cases) {
         SCOPED_TRACE(c.name);

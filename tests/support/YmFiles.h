@@ -103,17 +103,25 @@ inline std::string WithHeader(const std::vector<Frame>& frames, const Header& he
     return bytes + Registers(frames, 16, header.interleaved) + "End!";
 }
 
-// The bytes packed by "jlha a0o5" into a level-0 -lh5- archive; empty when
-// jlha cannot be run.
-inline std::string PackLh5(const TempDirectory& dir, const std::string& bytes,
+// The bytes jlha writes for one file with the given command and options
+// ("a0o5": a level-0 header, -lh5-; "a0z": level 0, stored as -lh0-); empty
+// when jlha cannot be run.
+inline std::string PackLha(const TempDirectory& dir, const std::string& bytes, const std::string& options,
                            const std::string& name = "song.bin")
 {
     dir.WriteFile(name, bytes);
-    const std::string command = "cd '" + dir.Root().string() +
-        "' && rm -f packed.lzh && jlha a0o5 packed.lzh '" + name + "' >/dev/null 2>&1";
+    const std::string command = "cd '" + dir.Root().string() + "' && rm -f packed.lzh && jlha " + options +
+        " packed.lzh '" + name + "' >/dev/null 2>&1";
     if (std::system(command.c_str()) != 0)
         return std::string();
     return dir.ReadFile("packed.lzh");
+}
+
+// The bytes packed by "jlha a0o5" into a level-0 -lh5- archive.
+inline std::string PackLh5(const TempDirectory& dir, const std::string& bytes,
+                           const std::string& name = "song.bin")
+{
+    return PackLha(dir, bytes, "a0o5", name);
 }
 
 } // namespace YmFiles
