@@ -4,6 +4,7 @@
 #include <cstring>
 #include <new>
 
+#include "audio/LhaArchive.h"
 #include "audio/YmPlayer.h"
 #include "core/Diagnostics.h"
 
@@ -19,7 +20,8 @@ bool AudioFormat_YM::Test(Asset& asset)
     uint8_t head[7];
     if (!ReadHead(asset, head, 7))
         return false;
-    return std::memcmp(head + 2, "-lh5-", 5) == 0 || std::memcmp(head, "YM3!", 4) == 0;
+    // An archive is taken when the player can unpack its method.
+    return LhaArchive::IsReadableMethod(head, sizeof(head)) || std::memcmp(head, "YM3!", 4) == 0;
 }
 
 AudioFormat* AudioFormat_YM::Create(Asset& asset)

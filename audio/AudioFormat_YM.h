@@ -8,7 +8,8 @@ class YmPlayer;
 
 // YM chip music, made by our YM player at 44100 Hz, mono, 16-bit. Taken are
 // files whose bytes 2..6 are "-lh5-" (an LHA archive holding the song, as YM
-// files are distributed) and raw "YM3!" dumps. The song loops at its loop
+// files are distributed) or "-lh0-" (the song stored in one, as LHA keeps
+// what it cannot compress) and raw "YM3!" dumps. The song loops at its loop
 // frame for as long as it is played. A file the player cannot read writes
 // one line saying why and delivers nothing.
 class AudioFormat_YM : public AudioFormat {

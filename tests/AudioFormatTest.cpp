@@ -170,7 +170,10 @@ TEST_F(AudioFormatTest, YmPlaysRawAndPackedFilesAndLoops)
     const std::string packed = YmFiles::PackLh5(dir, YmFiles::WithHeader(frames));
     ASSERT_EQ(packed.substr(2, 5), "-lh5-");
     dir.WriteFile("packed.ym", packed);
-    for (const char* name : {"raw.ym", "packed.ym"}) {
+    const std::string stored = YmFiles::PackLha(dir, YmFiles::WithHeader(frames), "a0z");
+    ASSERT_EQ(stored.substr(2, 5), "-lh0-");
+    dir.WriteFile("stored.ym", stored);
+    for (const char* name : {"raw.ym", "packed.ym", "stored.ym"}) {
         SCOPED_TRACE(name);
         std::unique_ptr<AudioFormat> format = Open(name);
         ASSERT_TRUE(format);
