@@ -47,8 +47,11 @@ uint8_t* NetworkQueue::BeginPush(int maxCount)
 
 void NetworkQueue::EndPush(int byteCount)
 {
-    if (byteCount < 1)
+    if (byteCount < 1) {
+        if (IsEmpty())
+            Clear();
         return;
+    }
     const int start = bytes_.GetSize();
     if (datagrams_) {
         const uint32_t length = static_cast<uint32_t>(byteCount);
@@ -110,6 +113,5 @@ void NetworkQueue::Take(DynamicBuffer& target)
 void NetworkQueue::Clear()
 {
     front_ = 0;
-    bytes_.SetSize(0);
-    bytes_.SetPosition(0);
+    bytes_ = DynamicBuffer();
 }

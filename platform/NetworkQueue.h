@@ -7,7 +7,8 @@
 // Bytes on their way between a caller and a socket, first in, first out. A
 // stream queue is one run of bytes that can be taken in any portions; a
 // datagram queue keeps each message whole. The block grows as bytes are
-// added and is reused once it has been emptied.
+// added and is given back once the queue has been emptied, so that a queue
+// holds memory only while something waits in it.
 class NetworkQueue {
 public:
     explicit NetworkQueue(bool datagrams)
@@ -16,6 +17,11 @@ public:
 
     bool HoldsDatagrams() const { return datagrams_; }
     bool IsEmpty() const { return front_ == bytes_.GetSize(); }
+    // The bytes held, with the length kept with each datagram: what the
+    // queue's bound is measured against.
+    int GetSize() const { return bytes_.GetSize() - front_; }
+    // What a datagram of this many bytes adds to GetSize.
+    int SizeOf(int byteCount) const { return byteCount + (datagrams_ ? kLengthSize : 0); }
 
     // Stream: every byte waiting. Datagrams: the first message's size, 0
     // when none waits.
@@ -31,7 +37,8 @@ public:
     // socket read, say) and added with EndPush; valid until the queue changes.
     uint8_t* BeginPush(int maxCount);
     // Adds the first byteCount bytes written since BeginPush (one message);
-    // a count below 1 adds nothing.
+    // a count below 1 adds nothing (and gives the block back if the queue is
+    // empty).
     void EndPush(int byteCount);
 
     // Stream: forgets the first byteCount bytes. Datagrams: forgets the

@@ -5,9 +5,11 @@ class DynamicBuffer;
 // One connection to a server, made without blocking. Connect starts it; the
 // network service completes it in a later frame and from then on writes at
 // most Platform_Network::kMaxSentPerFrame queued bytes and reads at most
-// Platform_Network::kMaxReceivedPerFrame bytes per frame. A send or receive
-// error closes the connection; a peer that closes its end leaves the client
-// connected until a send or receive fails. Deleting the client closes it.
+// Platform_Network::kMaxReceivedPerFrame bytes per frame; each queue holds at
+// most Platform_Network::kMaxQueued bytes. A send or receive error closes
+// the connection; a peer that closes its end leaves the client connected
+// until a send or receive fails (HasPeerEnded tells it at once). Deleting
+// the client closes it.
 class Platform_Network_Client {
 public:
     virtual ~Platform_Network_Client() = default;
@@ -29,9 +31,10 @@ public:
     virtual bool Disconnect() = 0;
 
     // Queues the bytes for sending; nothing is sent at once. On UDP the
-    // bytes of one call are one datagram. Nothing is queued for a count
-    // below 1 or null bytes.
-    virtual void Send(const void* bytes, int byteCount) = 0;
+    // bytes of one call are one datagram. False, with nothing queued, for a
+    // count below 1, null bytes, or bytes that would take the queue over
+    // Platform_Network::kMaxQueued: the caller tries again in a later frame.
+    virtual bool Send(const void* bytes, int byteCount) = 0;
 
     // TCP: the number of bytes received and not yet taken. UDP: the size of
     // the first datagram waiting, 0 when none waits.
@@ -41,4 +44,9 @@ public:
     // every byte waiting (TCP) or the first datagram waiting (UDP), and
     // forgets what it wrote. Answers 0.
     virtual int Receive(DynamicBuffer& target) = 0;
+
+    // TCP: whether the peer has ended its stream. What it sent before can
+    // still be taken, but nothing more will come; a new Connect starts
+    // afresh. Always false on UDP, whose peer never says it has gone.
+    virtual bool HasPeerEnded() = 0;
 };

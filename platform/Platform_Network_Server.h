@@ -5,12 +5,18 @@
 // from peers (UDP) in its per-frame yield, and gives each its own numbered
 // connection with a send and a receive buffer and the client's per-frame
 // limits. Connection numbers start at 1 and are never reused by a server.
+// A frame's work follows the connections that have something to do: idle
+// ones cost nothing. The buffers are bounded as Platform_Network's
+// kMaxQueuedPerServer says.
 //
 // A TCP connection ends when its peer closes it (after what it sent is
 // taken and what was queued for it has gone out), when a send or receive
-// fails, or when the server stops. A UDP connection is the traffic with one
-// peer address; it ends only when the server stops. Deleting the server
-// closes every socket it holds.
+// fails, when it is dropped for having more than its share waiting to be
+// sent, or when the server stops. A UDP connection is the traffic with one
+// peer address; it ends when the peer has been silent for
+// Platform_Network::kPeerIdleFrames frames, when it is dropped, or when the
+// server stops. Connections end only in the service's yield (or at Stop).
+// Deleting the server closes every socket it holds.
 class Platform_Network_Server {
 public:
     virtual ~Platform_Network_Server() = default;
@@ -25,6 +31,13 @@ public:
     // connection's bytes wait; a connection that ended and has nothing
     // waiting is forgotten only after it was handed out.
     virtual bool AcceptConnection(int& connection) = 0;
+
+    // Hands out, one per call, each connection already handed out that has
+    // bytes waiting or has ended (GetReceivedSize answers other than 0), each
+    // once per frame, oldest news first: true and its number, or false when
+    // none is left for this frame. A caller that serves these alone serves
+    // every connection without visiting the idle ones.
+    virtual bool NextReadyConnection(int& connection) = 0;
 
     // Queues the bytes for the connection; they go out in later frames. On
     // UDP the bytes of one call are one datagram. Nothing is queued for a
@@ -53,4 +66,9 @@ public:
 
     // Whether Stop was called.
     virtual bool IsStopped() = 0;
+
+    // Whether the connection ended by being dropped for having more than
+    // its share waiting to be sent. Known until the service's frame after
+    // GetReceivedSize first answers -1 for it; false for one unknown.
+    virtual bool WasDropped(int connection) = 0;
 };

@@ -7,6 +7,7 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -21,6 +22,7 @@
 #include "platform/Platform_Network_Server.h"
 #include "platform/posix/Platform_Posix_Network.h"
 #include "tests/support/LoopbackSocket.h"
+#include "tests/support/RecordingOS.h"
 
 namespace {
 
@@ -178,9 +180,9 @@ TEST_F(NetworkTest, BytesSentBeforeTheConnectionCompletesGoOutInTheFirstWritable
     EXPECT_EQ(peer->Read(10), "0123456789");
 }
 
-// Both ends of one connection send 5 MB at once; every frame takes at most
-// the per-frame limit from the socket, and each side gets exactly the other's
-// bytes.
+// Both ends of one connection send 5 MB, each keeping a queue's worth on
+// the way; every frame takes at most the per-frame limit from the socket, and
+// each side gets exactly the other's bytes.
 TEST_F(NetworkTest, FiveMegabytesCrossIntactBothWays)
 {
     const int port = LoopbackSocket::FreePort();
@@ -191,11 +193,21 @@ TEST_F(NetworkTest, FiveMegabytesCrossIntactBothWays)
 
     const std::string up = RandomBytes(5 * 1000 * 1000, 1);
     const std::string down = RandomBytes(5 * 1000 * 1000, 2);
-    client->Send(up.data(), int(up.size()));
-    server->Send(connection, down.data(), int(down.size()));
-
+    constexpr size_t kPiece = 64 * 1024;
+    size_t upQueued = 0, downQueued = 0;
     std::string gotUp, gotDown;
     ASSERT_TRUE(FramesUntil([&] {
+        // The client's queue refuses what does not fit; the server's sender
+        // keeps no more than half a share unacknowledged.
+        while (upQueued < up.size() &&
+               client->Send(up.data() + upQueued, int(std::min(kPiece, up.size() - upQueued))))
+            upQueued += std::min(kPiece, up.size() - upQueued);
+        while (downQueued < down.size() &&
+               downQueued - gotDown.size() < size_t(Platform_Network::kMaxQueued) / 2) {
+            const size_t piece = std::min(kPiece, down.size() - downQueued);
+            server->Send(connection, down.data() + downQueued, int(piece));
+            downQueued += piece;
+        }
         EXPECT_LE(server->GetReceivedSize(connection), Platform_Network::kMaxReceivedPerFrame);
         EXPECT_LE(client->GetReceivedSize(), Platform_Network::kMaxReceivedPerFrame);
         gotUp += TakeAll(*server, connection);
@@ -208,6 +220,7 @@ TEST_F(NetworkTest, FiveMegabytesCrossIntactBothWays)
     EXPECT_TRUE(gotUp == up);
     EXPECT_TRUE(gotDown == down);
     EXPECT_TRUE(client->IsConnected());
+    EXPECT_FALSE(server->WasDropped(connection));
 }
 
 TEST_F(NetworkTest, ClientKeepsWhatAClosingPeerSentAndStaysConnectedUntilASendFails)
@@ -219,13 +232,15 @@ TEST_F(NetworkTest, ClientKeepsWhatAClosingPeerSentAndStaysConnectedUntilASendFa
     std::unique_ptr<LoopbackSocket> peer = listener.Accept();
     ASSERT_NE(peer, nullptr);
     const std::string partial = RandomBytes(10000, 3); // more than a frame takes
+    Frames(5);
+    EXPECT_FALSE(client->HasPeerEnded());
     ASSERT_TRUE(peer->SendAll(partial));
     peer->Close();
 
     std::string got;
     ASSERT_TRUE(FramesUntil([&] {
         got += TakeAll(*client);
-        return got.size() >= partial.size();
+        return got.size() >= partial.size() && client->HasPeerEnded();
     }));
     Frames(20);
     EXPECT_TRUE(got == partial);
@@ -335,31 +350,139 @@ TEST_F(NetworkTest, ServerHandsOverWhatAPeerSentBeforeClosingMidMessage)
     EXPECT_TRUE(got == partial);
 }
 
-// A peer that reads nothing: the frame goes on, other connections are
-// served, and once the peer reads it gets every byte.
-TEST_F(NetworkTest, PeerThatNeverReadsHoldsUpNothing)
+// A peer that reads nothing falls behind: once more than its share waits
+// to be sent to it, it is dropped, with a line saying so. A peer sent the
+// same bytes that reads them is served all along.
+TEST_F(NetworkTest, PeerThatNeverReadsIsDroppedAndHoldsUpNothing)
 {
+    RecordingOS* os = new RecordingOS;
+    Platform::SetPlatform_OS(os);
     const int port = LoopbackSocket::FreePort();
     Server server(network->CreateServer(kTCP, port));
     LoopbackSocket sleeper;
     ASSERT_TRUE(sleeper.Connect(port));
     const int slow = NextConnection(*server);
-    const std::string flood = RandomBytes(16 * 1000 * 1000, 5);
-    server->Send(slow, flood.data(), int(flood.size()));
-    Frames(50);
-
-    LoopbackSocket other;
-    ASSERT_TRUE(other.Connect(port));
+    LoopbackSocket reader;
+    ASSERT_TRUE(reader.Connect(port));
     const int quick = NextConnection(*server);
-    ASSERT_TRUE(other.SendAll("ping"));
-    ASSERT_TRUE(FramesUntil([&] { return server->GetReceivedSize(quick) == 4; }));
 
-    std::string got;
+    const std::string piece = RandomBytes(64 * 1024, 5);
+    std::string sent, got;
     ASSERT_TRUE(FramesUntil([&] {
-        got += sleeper.ReadWaiting();
-        return got.size() >= flood.size();
+        server->Send(slow, piece.data(), int(piece.size()));
+        server->Send(quick, piece.data(), int(piece.size()));
+        sent += piece;
+        got += reader.ReadWaiting();
+        return server->GetReceivedSize(slow) == -1;
     }));
-    EXPECT_TRUE(got == flood);
+    EXPECT_TRUE(server->WasDropped(slow));
+    EXPECT_EQ(server->GetReceivedSize(quick), 0);
+    ASSERT_TRUE(FramesUntil([&] {
+        got += reader.ReadWaiting();
+        return got.size() >= sent.size();
+    }));
+    EXPECT_TRUE(got == sent);
+    EXPECT_FALSE(server->WasDropped(quick));
+    ASSERT_EQ(os->debugLines.size(), 1u);
+    EXPECT_EQ(os->debugLines[0].rfind("Network: connection 1 dropped: ", 0), 0u) << os->debugLines[0];
+
+    // The dropped peer finds the end of its stream after what reached it.
+    const std::string reached = sleeper.Read(sent.size(), 2000);
+    EXPECT_LT(reached.size(), sent.size());
+    EXPECT_TRUE(reached == sent.substr(0, reached.size()));
+}
+
+// Bytes sent faster than the far end takes them stop at the queue's bound:
+// a client refuses more than it can hold, and bytes arriving for a caller
+// that does not take them wait in the system, none lost, until it does.
+TEST_F(NetworkTest, QueuesStopAtTheirBoundAndLoseNothing)
+{
+    constexpr int kBound = Platform_Network::kMaxQueued;
+    const int port = LoopbackSocket::FreePort();
+    Server server(network->CreateServer(kTCP, port));
+    Client client = ConnectedClient(kTCP, port);
+    const int connection = NextConnection(*server);
+
+    const std::string up = RandomBytes(size_t(kBound) * 4, 8);
+    const int half = kBound / 2;
+    EXPECT_TRUE(client->Send(up.data(), half));
+    EXPECT_TRUE(client->Send(up.data() + half, kBound - half));
+    EXPECT_FALSE(client->Send(up.data() + kBound, 1)) << "the queue is full before any frame";
+    size_t queued = size_t(kBound);
+    for (int frame = 0; frame < 300; ++frame) {
+        while (queued < up.size() && client->Send(up.data() + queued, 4096))
+            queued += 4096;
+        Frame();
+        ASSERT_LE(server->GetReceivedSize(connection), kBound) << "frame " << frame;
+    }
+    std::string gotUp;
+    ASSERT_TRUE(FramesUntil([&] {
+        while (queued < up.size() && client->Send(up.data() + queued, 4096))
+            queued += 4096;
+        gotUp += TakeAll(*server, connection);
+        return gotUp.size() >= up.size();
+    }));
+    EXPECT_TRUE(gotUp == up);
+
+    // The same for a client whose caller takes nothing: a plain peer keeps
+    // writing, its writes waiting in the system.
+    LoopbackSocket listener;
+    const int plainPort = LoopbackSocket::FreePort();
+    ASSERT_TRUE(listener.Listen(plainPort));
+    Client reader = ConnectedClient(kTCP, plainPort);
+    std::unique_ptr<LoopbackSocket> writer = listener.Accept();
+    ASSERT_NE(writer, nullptr);
+    const std::string down = RandomBytes(size_t(kBound) * 4, 9);
+    std::thread sending([&] { writer->SendAll(down); });
+    for (int frame = 0; frame < 300; ++frame) {
+        Frame();
+        ASSERT_LE(reader->GetReceivedSize(), kBound) << "frame " << frame;
+    }
+    std::string gotDown;
+    const bool all = FramesUntil([&] {
+        gotDown += TakeAll(*reader);
+        return gotDown.size() >= down.size();
+    });
+    sending.join();
+    ASSERT_TRUE(all);
+    EXPECT_TRUE(gotDown == down);
+}
+
+// Only the connections with bytes waiting or that have ended are handed
+// out, each once per frame, for as long as that lasts.
+TEST_F(NetworkTest, NextReadyConnectionHandsOutOnlyConnectionsWithNews)
+{
+    const int port = LoopbackSocket::FreePort();
+    Server server(network->CreateServer(kTCP, port));
+    std::vector<Client> clients;
+    for (int i = 0; i < 3; ++i)
+        clients.push_back(ConnectedClient(kTCP, port));
+    std::vector<int> connections;
+    for (int i = 0; i < 3; ++i)
+        connections.push_back(NextConnection(*server));
+    Frames(3);
+    int ready = 0;
+    EXPECT_FALSE(server->NextReadyConnection(ready)) << "idle connections have no news";
+
+    clients[1]->Send("x", 1);
+    ASSERT_TRUE(FramesUntil([&] { return server->GetReceivedSize(connections[1]) == 1; }));
+    for (int frame = 0; frame < 2; ++frame) {
+        ASSERT_TRUE(server->NextReadyConnection(ready));
+        EXPECT_EQ(ready, connections[1]);
+        EXPECT_FALSE(server->NextReadyConnection(ready)) << "once per frame";
+        Frame();
+    }
+    EXPECT_EQ(TakeAll(*server, connections[1]), "x");
+    Frame();
+    EXPECT_FALSE(server->NextReadyConnection(ready)) << "nothing left to take";
+
+    clients[2].reset();
+    ASSERT_TRUE(FramesUntil([&] { return server->NextReadyConnection(ready); }));
+    EXPECT_EQ(ready, connections[2]);
+    EXPECT_EQ(server->GetReceivedSize(connections[2]), -1);
+    EXPECT_FALSE(server->WasDropped(connections[2]));
+    Frame();
+    EXPECT_FALSE(server->NextReadyConnection(ready)) << "an ended connection is forgotten once seen";
 }
 
 TEST_F(NetworkTest, UdpKeepsEachDatagramWhole)
@@ -399,6 +522,65 @@ TEST_F(NetworkTest, UdpKeepsEachDatagramWhole)
     EXPECT_EQ(TakeAll(*client), "two!");
     EXPECT_EQ(TakeAll(*other), "three");
     EXPECT_EQ(TakeAll(*server, second), "other");
+}
+
+// A peer is forgotten after kPeerIdleFrames frames of silence, and one that
+// speaks again later is a new connection; a peer heard from stays.
+TEST_F(NetworkTest, UdpPeersSilentForTooLongAreForgotten)
+{
+    const int port = LoopbackSocket::FreePort(SOCK_DGRAM);
+    Server server(network->CreateServer(kUDP, port));
+    Client quiet = ConnectedClient(kUDP, port);
+    Client talker = ConnectedClient(kUDP, port);
+    quiet->Send("q", 1);
+    const int first = NextConnection(*server);
+    talker->Send("t", 1);
+    const int second = NextConnection(*server);
+    TakeAll(*server, first);
+    TakeAll(*server, second);
+
+    // The quiet peer was last heard one frame before the talker first was.
+    for (int frame = 1; frame < Platform_Network::kPeerIdleFrames - 1; ++frame) {
+        if (frame % 100 == 0)
+            talker->Send("t", 1);
+        Frame();
+        TakeAll(*server, second);
+    }
+    EXPECT_EQ(server->GetReceivedSize(first), 0) << "silent for one frame less than the limit";
+    Frame();
+    EXPECT_EQ(server->GetReceivedSize(first), -1);
+    EXPECT_GE(server->GetReceivedSize(second), 0);
+
+    quiet->Send("back", 4);
+    const int again = NextConnection(*server);
+    EXPECT_NE(again, first);
+    EXPECT_EQ(TakeAll(*server, again), "back");
+}
+
+// However many addresses send to it, a UDP server knows kMaxPeers at once;
+// datagrams of the others are dropped.
+TEST_F(NetworkTest, UdpServerKnowsAtMostItsMostPeers)
+{
+    const int port = LoopbackSocket::FreePort(SOCK_DGRAM);
+    Server server(network->CreateServer(kUDP, port));
+    const int peers = Platform_Network::kMaxPeers + 100;
+    for (int i = 0; i < peers; ++i) {
+        // Each from an address of its own: ports chosen by the system may repeat.
+        LoopbackSocket peer(SOCK_DGRAM);
+        sockaddr_in local = LoopbackSocket::Address(0);
+        local.sin_addr.s_addr = htonl(0x7F010000u + uint32_t(i));
+        ASSERT_EQ(bind(peer.fd, reinterpret_cast<sockaddr*>(&local), sizeof(local)), 0);
+        ASSERT_TRUE(peer.Connect(port));
+        ASSERT_TRUE(peer.SendAll("x"));
+        if (i % 100 == 99)
+            Frame();
+    }
+    Frames(5);
+    int count = 0;
+    int connection = 0;
+    while (server->AcceptConnection(connection))
+        ++count;
+    EXPECT_EQ(count, Platform_Network::kMaxPeers);
 }
 
 TEST_F(NetworkTest, PortInUseFailsThatServerAloneAndTheServiceGoesOn)
@@ -463,9 +645,9 @@ TEST_F(NetworkTest, ArgumentsOutOfRangeAreRefused)
     char block[8];
     EXPECT_EQ(server->GetReceivedSize(99), -1);
     EXPECT_EQ(server->Receive(99, block, 8), 0);
-    client->Send(nullptr, 5);
-    client->Send("x", -1);
-    client->Send("abc", 3);
+    EXPECT_FALSE(client->Send(nullptr, 5));
+    EXPECT_FALSE(client->Send("x", -1));
+    EXPECT_TRUE(client->Send("abc", 3));
     ASSERT_TRUE(FramesUntil([&] { return server->GetReceivedSize(connection) == 3; }));
     EXPECT_EQ(server->Receive(connection, nullptr, 3), 0);
     EXPECT_EQ(server->Receive(connection, block, 0), 0);

@@ -4,6 +4,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <new>
 
@@ -32,7 +34,7 @@ Platform_Posix_Network::Platform_Posix_Network()
 {
     Platform::RegisterEventListener(this);
     const int probe = socket(AF_INET, SOCK_STREAM, 0);
-    available_ = probe >= 0;
+    available_ = probe >= 0 && readiness_.IsOpen();
     if (probe >= 0)
         close(probe);
 }
@@ -70,8 +72,26 @@ Platform_Network_Client* Platform_Posix_Network::CreateClient(int protocol, cons
 
 void Platform_Posix_Network::OnOsYield()
 {
-    for (int i = 0; i < clients_.GetCount(); ++i)
-        clients_.Get(i)->Poll();
+    constexpr int kBatch = 64;
+    Platform_Posix_Network_Readiness::Event events[kBatch];
+    int count = 0;
+    do {
+        count = readiness_.Take(events, kBatch);
+        for (int i = 0; i < count; ++i) {
+            Platform_Posix_Network_Client* client =
+                reinterpret_cast<Platform_Posix_Network_Client*>(static_cast<uintptr_t>(events[i].token));
+            client->NoteReady(events[i].readable, events[i].writable);
+            Activate(client);
+        }
+    } while (count == kBatch);
+
+    pass_.swap(active_);
+    for (Platform_Posix_Network_Client* client : pass_) {
+        client->listedActive = false;
+        if (client->Poll())
+            Activate(client);
+    }
+    pass_.clear();
     for (int i = 0; i < servers_.GetCount(); ++i)
         servers_.Get(i)->Poll();
 }
@@ -79,6 +99,20 @@ void Platform_Posix_Network::OnOsYield()
 void Platform_Posix_Network::Forget(Platform_Posix_Network_Client* client)
 {
     RemoveFrom(clients_, client);
+    active_.erase(std::remove(active_.begin(), active_.end(), client), active_.end());
+}
+
+bool Platform_Posix_Network::Watch(int socket, Platform_Posix_Network_Client* client)
+{
+    return readiness_.Watch(socket, static_cast<uint64_t>(reinterpret_cast<uintptr_t>(client)));
+}
+
+void Platform_Posix_Network::Activate(Platform_Posix_Network_Client* client)
+{
+    if (client->listedActive)
+        return;
+    client->listedActive = true;
+    active_.push_back(client);
 }
 
 void Platform_Posix_Network::Forget(Platform_Posix_Network_Server* server)

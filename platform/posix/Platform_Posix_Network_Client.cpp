@@ -48,6 +48,7 @@ bool Platform_Posix_Network_Client::Connect()
 {
     CloseSocket();
     receiveBuffer_.Clear();
+    peerEnded_ = false;
     if (!network_)
         return false;
 
@@ -55,7 +56,8 @@ bool Platform_Posix_Network_Client::Connect()
     if (!Platform_Posix_Network::Resolve(host_.c_str(), port_, protocol_, AF_UNSPEC, addresses))
         return false;
     const addrinfo& first = *addresses;
-    bool started = socket_.Adopt(socket(first.ai_family, first.ai_socktype, first.ai_protocol));
+    bool started = socket_.Adopt(socket(first.ai_family, first.ai_socktype, first.ai_protocol)) &&
+        network_->Watch(socket_.GetDescriptor(), this);
     if (started) {
         maxMessageSize_ = socket_.GetSendBufferSize();
         started = maxMessageSize_ > 0;
@@ -80,9 +82,14 @@ bool Platform_Posix_Network_Client::Disconnect()
     return true;
 }
 
-void Platform_Posix_Network_Client::Send(const void* bytes, int byteCount)
+bool Platform_Posix_Network_Client::Send(const void* bytes, int byteCount)
 {
+    if (!bytes || byteCount < 1 ||
+        sendBuffer_.GetSize() + sendBuffer_.SizeOf(byteCount) > Platform_Network::kMaxQueued)
+        return false;
     sendBuffer_.Push(bytes, byteCount);
+    Activate();
+    return true;
 }
 
 int Platform_Posix_Network_Client::GetReceivedSize()
@@ -93,45 +100,57 @@ int Platform_Posix_Network_Client::GetReceivedSize()
 int Platform_Posix_Network_Client::Receive(DynamicBuffer& target)
 {
     receiveBuffer_.Take(target);
+    // Room again for what the socket holds back.
+    Activate();
     return 0;
 }
 
-void Platform_Posix_Network_Client::Poll()
+bool Platform_Posix_Network_Client::HasPeerEnded()
+{
+    return peerEnded_;
+}
+
+bool Platform_Posix_Network_Client::Poll()
 {
     if (!socket_.IsOpen())
-        return;
-    const Platform_Posix_Network_Socket::Readiness ready = socket_.Poll();
+        return false;
     if (connecting_) {
-        if (!ready.writable)
-            return;
+        if (!socket_.CanWrite())
+            return false;
         // A refused or failed connection also makes the socket writable;
         // only its pending error tells the two apart.
         if (socket_.GetPendingError() != 0) {
             CloseSocket();
-            return;
+            return false;
         }
         connecting_ = false;
         connected_ = true;
     }
     if (!connected_)
-        return;
+        return false;
 
     const bool datagrams = sendBuffer_.HoldsDatagrams();
-    if (ready.writable && !sendBuffer_.IsEmpty()) {
+    if (socket_.CanWrite() && !sendBuffer_.IsEmpty()) {
         const bool sent = datagrams ? socket_.SendDatagrams(sendBuffer_) : socket_.SendStream(sendBuffer_);
         if (!sent) {
             CloseSocket();
-            return;
+            return false;
         }
     }
-    if (ready.readable) {
-        // The end of the peer's stream changes nothing: the client stays
-        // connected until a send or receive fails.
-        const Platform_Posix_Network_Socket::Received received =
-            datagrams ? socket_.ReceiveDatagrams(receiveBuffer_) : socket_.ReceiveStream(receiveBuffer_);
-        if (received == Platform_Posix_Network_Socket::Failed)
+    const int room = Platform_Network::kMaxQueued - receiveBuffer_.GetSize();
+    if (!peerEnded_ && socket_.CanRead() && room > 0) {
+        // The end of the peer's stream leaves the client connected until a
+        // send or receive fails.
+        const Platform_Posix_Network_Socket::Received received = datagrams
+            ? socket_.ReceiveDatagrams(receiveBuffer_, Platform_Network::kMaxQueued)
+            : socket_.ReceiveStream(receiveBuffer_, room);
+        if (received == Platform_Posix_Network_Socket::Failed) {
             CloseSocket();
+            return false;
+        }
+        peerEnded_ = received == Platform_Posix_Network_Socket::Ended;
     }
+    return HasWork();
 }
 
 void Platform_Posix_Network_Client::Detach()
@@ -145,4 +164,22 @@ void Platform_Posix_Network_Client::CloseSocket()
     socket_.Close();
     connecting_ = false;
     connected_ = false;
+}
+
+bool Platform_Posix_Network_Client::HasWork() const
+{
+    if (!socket_.IsOpen())
+        return false;
+    if (connecting_)
+        return socket_.CanWrite();
+    const bool canSend = socket_.CanWrite() && !sendBuffer_.IsEmpty();
+    const bool canReceive =
+        !peerEnded_ && socket_.CanRead() && receiveBuffer_.GetSize() < Platform_Network::kMaxQueued;
+    return connected_ && (canSend || canReceive);
+}
+
+void Platform_Posix_Network_Client::Activate()
+{
+    if (network_ && HasWork())
+        network_->Activate(this);
 }

@@ -8,7 +8,8 @@
 
 class Platform_Posix_Network;
 
-// A client over a BSD socket. The network service polls it once per frame.
+// A client over a BSD socket. The network service watches its socket and
+// polls it in the frames in which it has something to do.
 class Platform_Posix_Network_Client : public Platform_Network_Client {
 public:
     Platform_Posix_Network_Client(Platform_Posix_Network* network, int protocol, const char* host, int port);
@@ -20,17 +21,25 @@ public:
     bool IsConnected() override;
     bool Connect() override;
     bool Disconnect() override;
-    void Send(const void* bytes, int byteCount) override;
+    bool Send(const void* bytes, int byteCount) override;
     int GetReceivedSize() override;
     int Receive(DynamicBuffer& target) override;
+    bool HasPeerEnded() override;
 
     // The socket's largest message size (its send buffer), read when the
     // connection starts; 0 before.
     int GetMaxMessageSize() const { return maxMessageSize_; }
 
+    // What the service's readiness set reported for the socket.
+    void NoteReady(bool readable, bool writable) { socket_.NoteReady(readable, writable); }
+
     // One frame's work: completes a connection under way, then sends and
-    // receives what the socket allows.
-    void Poll();
+    // receives what the socket allows. True when there is more to do in
+    // the next frame without a new report.
+    bool Poll();
+
+    // Kept by the service: whether the client is in its list of work.
+    bool listedActive = false;
 
     // The service is going: the client outlives it, unconnected.
     void Detach();
@@ -40,6 +49,9 @@ public:
 
 private:
     void CloseSocket();
+    bool HasWork() const;
+    // Tells the service that the client has something to do.
+    void Activate();
 
     Platform_Posix_Network* network_;
     int protocol_;
@@ -48,6 +60,7 @@ private:
     Platform_Posix_Network_Socket socket_;
     bool connecting_ = false;
     bool connected_ = false;
+    bool peerEnded_ = false;
     NetworkQueue receiveBuffer_;
     NetworkQueue sendBuffer_;
     int maxMessageSize_ = 0;

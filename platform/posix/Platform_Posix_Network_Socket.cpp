@@ -2,7 +2,6 @@
 
 #include <errno.h>
 #include <fcntl.h>
-#include <poll.h>
 #include <unistd.h>
 
 #include "platform/NetworkQueue.h"
@@ -10,15 +9,19 @@
 
 namespace {
 
-// The largest UDP payload: a datagram read into this much room is never cut.
-constexpr int kMaxDatagramSize = 65535;
-
 // A peer that has gone must not end the process with SIGPIPE.
 constexpr int kSendFlags = MSG_NOSIGNAL;
 
 bool WouldBlock(int error)
 {
     return error == EAGAIN || error == EWOULDBLOCK || error == EINTR;
+}
+
+// Whether the system has nothing more now, so that only the next report of
+// the readiness set can change that (an interrupted call may be tried again).
+bool Exhausted(int error)
+{
+    return error == EAGAIN || error == EWOULDBLOCK;
 }
 
 } // namespace
@@ -42,23 +45,14 @@ void Platform_Posix_Network_Socket::Close()
     if (descriptor_ >= 0)
         close(descriptor_);
     descriptor_ = -1;
+    readable_ = false;
+    writable_ = false;
 }
 
-// poll, not select: select cannot watch a descriptor numbered beyond
-// FD_SETSIZE, which a program with many files or connections reaches.
-Platform_Posix_Network_Socket::Readiness Platform_Posix_Network_Socket::Poll() const
+void Platform_Posix_Network_Socket::NoteReady(bool readable, bool writable)
 {
-    Readiness readiness = {false, false};
-    if (descriptor_ < 0)
-        return readiness;
-    pollfd entry = {descriptor_, POLLIN | POLLOUT, 0};
-    if (poll(&entry, 1, 0) <= 0)
-        return readiness;
-    // An error or a hang-up shows to whichever call comes next.
-    const bool broken = (entry.revents & (POLLERR | POLLHUP | POLLNVAL)) != 0;
-    readiness.writable = (entry.revents & POLLOUT) != 0 || broken;
-    readiness.readable = (entry.revents & POLLIN) != 0 || broken;
-    return readiness;
+    readable_ = readable_ || readable;
+    writable_ = writable_ || writable;
 }
 
 int Platform_Posix_Network_Socket::GetPendingError() const
@@ -87,20 +81,35 @@ bool Platform_Posix_Network_Socket::SendStream(NetworkQueue& queue)
     if (count > Platform_Network::kMaxSentPerFrame)
         count = Platform_Network::kMaxSentPerFrame;
     const ssize_t sent = send(descriptor_, queue.GetFront(), static_cast<size_t>(count), kSendFlags);
-    if (sent < 0)
+    if (sent < 0) {
+        writable_ = !Exhausted(errno);
         return WouldBlock(errno);
+    }
     queue.PopFront(static_cast<int>(sent));
     return true;
 }
 
-Platform_Posix_Network_Socket::Received Platform_Posix_Network_Socket::ReceiveStream(NetworkQueue& queue)
+Platform_Posix_Network_Socket::Received Platform_Posix_Network_Socket::ReceiveStream(NetworkQueue& queue,
+                                                                                     int room)
 {
-    uint8_t* room = queue.BeginPush(Platform_Network::kMaxReceivedPerFrame);
-    const ssize_t got = recv(descriptor_, room, Platform_Network::kMaxReceivedPerFrame, 0);
-    if (got < 0)
-        return WouldBlock(errno) ? None : Failed;
-    if (got == 0)
+    const int want =
+        room < Platform_Network::kMaxReceivedPerFrame ? room : Platform_Network::kMaxReceivedPerFrame;
+    if (want < 1)
+        return None;
+    uint8_t* target = queue.BeginPush(want);
+    const ssize_t got = recv(descriptor_, target, static_cast<size_t>(want), 0);
+    if (got < 0) {
+        queue.EndPush(0);
+        if (!WouldBlock(errno))
+            return Failed;
+        readable_ = !Exhausted(errno);
+        return None;
+    }
+    if (got == 0) {
+        queue.EndPush(0);
+        readable_ = false;
         return Ended;
+    }
     queue.EndPush(static_cast<int>(got));
     return Some;
 }
@@ -112,41 +121,52 @@ bool Platform_Posix_Network_Socket::SendDatagrams(NetworkQueue& queue, const soc
         const int count = queue.GetFrontSize();
         const ssize_t sent =
             sendto(descriptor_, queue.GetFront(), static_cast<size_t>(count), kSendFlags, to, toLength);
-        if (sent < 0)
+        if (sent < 0) {
+            writable_ = !Exhausted(errno);
             return WouldBlock(errno);
+        }
         queue.PopFront(count);
         budget -= count;
     }
     return true;
 }
 
-Platform_Posix_Network_Socket::Received Platform_Posix_Network_Socket::ReceiveDatagrams(NetworkQueue& queue)
+Platform_Posix_Network_Socket::Received Platform_Posix_Network_Socket::ReceiveDatagrams(NetworkQueue& queue,
+                                                                                        int bound)
 {
+    uint8_t block[kMaxDatagramSize];
     int received = 0;
     while (received < Platform_Network::kMaxReceivedPerFrame) {
-        uint8_t* room = queue.BeginPush(kMaxDatagramSize);
-        const ssize_t got = recv(descriptor_, room, kMaxDatagramSize, 0);
-        if (got < 0)
-            return WouldBlock(errno) ? Some : Failed;
-        queue.EndPush(static_cast<int>(got));
+        const ssize_t got = recv(descriptor_, block, sizeof(block), 0);
+        if (got < 0) {
+            if (!WouldBlock(errno))
+                return Failed;
+            readable_ = !Exhausted(errno);
+            return Some;
+        }
+        const int count = static_cast<int>(got);
+        if (queue.GetSize() + queue.SizeOf(count) <= bound)
+            queue.Push(block, count);
         // An empty datagram counts as one byte, so a flood of them ends the
         // frame's reading too.
-        received += got > 0 ? static_cast<int>(got) : 1;
+        received += count > 0 ? count : 1;
     }
     return Some;
 }
 
 Platform_Posix_Network_Socket::Received Platform_Posix_Network_Socket::ReceiveDatagramFrom(
-    NetworkQueue& queue, int& byteCount, sockaddr_storage& from, socklen_t& fromLength)
+    uint8_t* block, int& byteCount, sockaddr_storage& from, socklen_t& fromLength)
 {
-    uint8_t* room = queue.BeginPush(kMaxDatagramSize);
     fromLength = sizeof(from);
     const ssize_t got =
-        recvfrom(descriptor_, room, kMaxDatagramSize, 0, reinterpret_cast<sockaddr*>(&from), &fromLength);
+        recvfrom(descriptor_, block, kMaxDatagramSize, 0, reinterpret_cast<sockaddr*>(&from), &fromLength);
     byteCount = 0;
-    if (got < 0)
-        return WouldBlock(errno) ? None : Failed;
+    if (got < 0) {
+        if (!WouldBlock(errno))
+            return Failed;
+        readable_ = !Exhausted(errno);
+        return None;
+    }
     byteCount = static_cast<int>(got);
-    queue.EndPush(byteCount);
     return Some;
 }
