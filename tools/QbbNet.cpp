@@ -27,20 +27,30 @@ const char kUsage[] = "usage: qbbnet serve PORT [--udp]\n"
                       "  serve    listens on PORT of every local address until interrupted. Shows\n"
                       "           \"* N joined\", \"* N left\" and \"[N] line\" for what client N says,\n"
                       "           and passes each of these on to the other clients; a line typed\n"
-                      "           here goes to every client as \"[server] line\". UDP clients never\n"
-                      "           leave: a datagram socket does not know when its peer is gone.\n"
+                      "           here goes to every client as \"[server] line\". Empty lines are not\n"
+                      "           passed on, and a line is cut after 4096 bytes. A client that does\n"
+                      "           not take what is passed on to it is dropped (\"* N dropped: too far\n"
+                      "           behind\"); a UDP client leaves after 30 seconds of silence.\n"
                       "  connect  connects to HOST (a name or an address) on PORT, sends each line\n"
                       "           typed and shows what the server sends. At the end of the input it\n"
-                      "           lets the last lines go out for half a second and ends.\n"
+                      "           lets the last lines go out for half a second and ends; it ends at\n"
+                      "           once when the server closes the connection. Over UDP it sends an\n"
+                      "           empty line after 10 seconds without one, to stay known.\n"
                       "\n"
-                      "Exit codes: 0 done, 1 cannot listen, cannot connect or the connection failed,\n"
-                      "2 wrong usage.\n";
+                      "Exit codes: 0 done, 1 cannot listen, cannot connect, the connection failed or\n"
+                      "the server closed it, 2 wrong usage.\n";
 
 constexpr int kFramesPerSecond = 60;
 constexpr int kConnectFrames = 5 * kFramesPerSecond;
 constexpr int kLingerFrames = kFramesPerSecond / 2;
+// A UDP client's silence after which it says something (an empty line),
+// well within the server's Platform_Network::kPeerIdleFrames.
+constexpr int kKeepAliveFrames = 10 * kFramesPerSecond;
 // A UDP datagram is taken whole or not at all: room for the largest.
 constexpr int kReceiveBlock = 65536;
+// What is passed on to a client goes in pieces no larger, ending at a line's
+// end: each is one datagram on UDP.
+constexpr size_t kMaxPassedOn = 60000;
 
 } // namespace
 
@@ -84,36 +94,50 @@ int QbbNet::Serve(int protocol, int port)
     std::vector<char> block(kReceiveBlock);
     while (!*stopRequested) {
         Frame();
-        int connection = 0;
-        while (server->AcceptConnection(connection)) {
-            clients[connection];
-            Relay(*server, "* " + std::to_string(connection) + " joined", connection);
+        int number = 0;
+        while (server->AcceptConnection(number)) {
+            clients[number];
+            Relay("* " + std::to_string(number) + " joined", number);
         }
-        for (auto client = clients.begin(); client != clients.end();) {
-            const int number = client->first;
-            if (server->GetReceivedSize(number) < 0) {
-                client = clients.erase(client);
-                Relay(*server, "* " + std::to_string(number) + " left", number);
-                continue;
-            }
-            int got = 0;
-            while ((got = server->Receive(number, block.data(), int(block.size()))) > 0)
-                client->second.Append(block.data(), size_t(got));
-            std::string line;
-            while (client->second.TakeLine(line))
-                Relay(*server, "[" + std::to_string(number) + "] " + line, number);
-            ++client;
-        }
+        while (server->NextReadyConnection(number))
+            Hear(*server, number, block);
         ReadInput();
         std::string line;
         while (inputLines.TakeLine(line)) {
-            line = "[server] " + line + "\n";
-            for (const auto& client : clients)
-                server->Send(client.first, line.data(), int(line.size()));
+            if (!line.empty())
+                PassOn("[server] " + line, 0);
         }
+        SendPassedOn(*server);
+        std::fflush(out);
     }
     server->Stop();
     return kExitDone;
+}
+
+void QbbNet::Hear(Platform_Network_Server& server, int number, std::vector<char>& block)
+{
+    const auto client = clients.find(number);
+    if (client == clients.end())
+        return;
+    LineBuffer& lines = client->second.lines;
+    int got = 0;
+    while ((got = server.Receive(number, block.data(), int(block.size()))) > 0)
+        lines.Append(block.data(), size_t(got));
+    const bool ended = server.GetReceivedSize(number) < 0;
+    // A client that ends without a last '\n' has still said its last line.
+    if (ended)
+        lines.Finish();
+    const std::string prefix = "[" + std::to_string(number) + "] ";
+    std::string line;
+    while (lines.TakeLine(line)) {
+        if (!line.empty())
+            Relay(prefix + line, number);
+    }
+    if (ended) {
+        const bool dropped = server.WasDropped(number);
+        clients.erase(client);
+        Relay("* " + std::to_string(number) + (dropped ? " dropped: too far behind" : " left"), number);
+    }
 }
 
 int QbbNet::Connect(int protocol, const char* host, int port)
@@ -132,14 +156,21 @@ int QbbNet::Connect(int protocol, const char* host, int port)
     }
 
     int lingering = -1;
+    int quietFrames = 0;
+    std::string unsent; // lines the send queue had no room for yet
     while (!*stopRequested && lingering != 0) {
-        const bool more = ReadInput();
+        // Input waits while the lines before it cannot be queued.
+        const bool more = unsent.empty() ? ReadInput() : !inputEnded;
         std::string line;
-        while (inputLines.TakeLine(line)) {
-            line += '\n';
-            client->Send(line.data(), int(line.size()));
+        while (inputLines.TakeLine(line))
+            unsent += line + '\n';
+        if (unsent.empty() && protocol == Platform_Network::kProtocolUDP && ++quietFrames >= kKeepAliveFrames)
+            unsent = "\n";
+        if (!unsent.empty() && client->Send(unsent.data(), int(unsent.size()))) {
+            unsent.clear();
+            quietFrames = 0;
         }
-        if (!more && lingering < 0)
+        if (!more && unsent.empty() && lingering < 0)
             lingering = kLingerFrames;
         else if (lingering > 0)
             --lingering;
@@ -154,20 +185,50 @@ int QbbNet::Connect(int protocol, const char* host, int port)
             std::fprintf(err, "qbbnet: the connection to %s port %d failed\n", host, port);
             return kExitNetwork;
         }
+        if (client->HasPeerEnded()) {
+            std::fprintf(err, "qbbnet: %s port %d closed the connection\n", host, port);
+            return kExitNetwork;
+        }
     }
     client->Disconnect();
     return kExitDone;
 }
 
-void QbbNet::Relay(Platform_Network_Server& server, const std::string& line, int except)
+void QbbNet::Relay(const std::string& line, int except)
 {
     std::fprintf(out, "%s\n", line.c_str());
-    std::fflush(out);
-    const std::string sent = line + "\n";
-    for (const auto& client : clients) {
-        if (client.first != except)
-            server.Send(client.first, sent.data(), int(sent.size()));
+    PassOn(line, except);
+}
+
+void QbbNet::PassOn(const std::string& line, int except)
+{
+    for (auto& client : clients) {
+        if (client.first == except)
+            continue;
+        if (client.second.out.empty())
+            passedOnTo.push_back(client.first);
+        client.second.out += line;
+        client.second.out += '\n';
     }
+}
+
+void QbbNet::SendPassedOn(Platform_Network_Server& server)
+{
+    for (int number : passedOnTo) {
+        const auto client = clients.find(number);
+        if (client == clients.end())
+            continue;
+        const std::string& text = client->second.out;
+        for (size_t start = 0; start < text.size();) {
+            size_t end = text.size();
+            if (end - start > kMaxPassedOn)
+                end = text.rfind('\n', start + kMaxPassedOn) + 1;
+            server.Send(number, text.data() + start, int(end - start));
+            start = end;
+        }
+        std::string().swap(client->second.out);
+    }
+    passedOnTo.clear();
 }
 
 bool QbbNet::ReadInput()

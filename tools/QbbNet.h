@@ -2,8 +2,9 @@
 
 #include <csignal>
 #include <cstdio>
-#include <map>
 #include <string>
+#include <unordered_map>
+#include <vector>
 
 #include "tools/LineBuffer.h"
 
@@ -39,8 +40,22 @@ private:
     int Serve(int protocol, int port);
     int Connect(int protocol, const char* host, int port);
 
-    // Shows the line and sends it, with its '\n', to every client but one.
-    void Relay(Platform_Network_Server& server, const std::string& line, int except);
+    // What the server knows of one client: its bytes not yet a whole line,
+    // and what is to go to it at the end of the frame.
+    struct Client {
+        LineBuffer lines;
+        std::string out;
+    };
+
+    // The lines client N has sent, each shown and passed on; then, if it has
+    // ended, that it has left.
+    void Hear(Platform_Network_Server& server, int number, std::vector<char>& block);
+    // Shows the line and passes it on to every client but one.
+    void Relay(const std::string& line, int except);
+    // Adds the line, with its '\n', to what goes to every client but one.
+    void PassOn(const std::string& line, int except);
+    // Sends each client what was passed on to it in this frame, in one go.
+    void SendPassedOn(Platform_Network_Server& server);
 
     // Reads what the input holds now into inputLines; false once the input
     // has ended.
@@ -54,5 +69,6 @@ private:
     const volatile std::sig_atomic_t* stopRequested;
     LineBuffer inputLines;
     bool inputEnded = false;
-    std::map<int, LineBuffer> clients; // the server's connections, by number
+    std::unordered_map<int, Client> clients; // the server's connections, by number
+    std::vector<int> passedOnTo;             // the clients with something in out
 };

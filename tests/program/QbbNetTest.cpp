@@ -169,6 +169,38 @@ TEST(QbbNet, ChatsOverUdp)
     EXPECT_EQ(server.Ends(SIGINT), 0);
 }
 
+// What a peer sends is taken in lines: a longer line is cut at 4096 bytes,
+// an empty one is not passed on, and a last one without its newline is
+// still said before the peer leaves.
+TEST(QbbNet, ServerTakesEveryLineAndCutsLongOnes)
+{
+    const int port = LoopbackSocket::FreePort();
+    Program server({"serve", std::to_string(port)});
+    ASSERT_TRUE(server.Shows("* listening on port " + std::to_string(port) + "\n"));
+    LoopbackSocket peer;
+    ASSERT_TRUE(peer.Connect(port));
+    ASSERT_TRUE(server.Shows("* 1 joined\n"));
+    ASSERT_TRUE(peer.SendAll(std::string(5000, 'x') + "y\n\nshort\r\nbye"));
+    peer.Close();
+    EXPECT_TRUE(server.Shows("* 1 left\n"));
+    EXPECT_EQ(server.shown.substr(server.shown.find("[1]")),
+              "[1] " + std::string(4096, 'x') + "\n[1] short\n[1] bye\n* 1 left\n");
+    EXPECT_EQ(server.Ends(SIGTERM), 0);
+}
+
+// A client that only listens learns at once that the server has gone.
+TEST(QbbNet, IdleClientEndsWhenTheServerGoes)
+{
+    const std::string port = std::to_string(LoopbackSocket::FreePort());
+    Program server({"serve", port});
+    ASSERT_TRUE(server.Shows("* listening on port " + port + "\n"));
+    Program client({"connect", "127.0.0.1", port});
+    ASSERT_TRUE(server.Shows("* 1 joined\n"));
+    EXPECT_EQ(server.Ends(SIGTERM), 0);
+    EXPECT_EQ(client.Ends(), 1);
+    EXPECT_EQ(client.Errors(), "qbbnet: 127.0.0.1 port " + port + " closed the connection\n");
+}
+
 TEST(QbbNet, FailuresSayWhy)
 {
     const int busy = LoopbackSocket::FreePort();
