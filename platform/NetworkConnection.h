@@ -20,9 +20,12 @@ struct NetworkConnection {
 
     int id = 0;
     bool handedOut = false;
-    // No more bytes come or go; dropped: for having too much to send.
+    // No more bytes come or go; dropped: for having too much to send. The
+    // caller has been told of the end (endTold), or it ended in endedFrame.
     bool ended = false;
     bool dropped = false;
+    bool endTold = false;
+    int endedFrame = 0;
     NetworkQueue received;
     NetworkQueue toSend;
 

@@ -1,11 +1,17 @@
 #include "platform/NetworkConnections.h"
 
+#include <algorithm>
+
 #include "core/Diagnostics.h"
 
 namespace {
 
 using Key = HashTableKey_Integer;
 using Iterator = HashTableIterator<HashTableKey_Integer, NetworkConnection*>;
+
+// A caller that never asks how its connections stand is not told of their
+// ends: an ended one is forgotten this many frames later all the same.
+constexpr int kUntoldEndFrames = 1800;
 
 } // namespace
 
@@ -46,11 +52,30 @@ bool NetworkConnections::NextReady(int& id)
     while (readyCursor_ < ready_.size()) {
         NetworkConnection* next = Find(ready_[readyCursor_++]);
         if (next && next->handedOut && HasNews(*next)) {
+            next->endTold = next->ended;
             id = next->id;
             return true;
         }
     }
     return false;
+}
+
+int NetworkConnections::GetReceivedSize(int id)
+{
+    NetworkConnection* connection = Find(id);
+    if (!connection)
+        return -1;
+    if (connection->ended && connection->received.IsEmpty()) {
+        connection->endTold = true;
+        return -1;
+    }
+    return connection->received.GetFrontSize();
+}
+
+bool NetworkConnections::WasDropped(int id)
+{
+    const NetworkConnection* connection = Find(id);
+    return connection && connection->dropped;
 }
 
 int NetworkConnections::GetShare() const
@@ -114,6 +139,7 @@ void NetworkConnections::End(NetworkConnection& connection, bool dropped)
             GetShare());
     connection.ended = true;
     connection.dropped = dropped;
+    connection.endedFrame = frame_;
     connection.toSend.Clear();
     if (connection.isPeer) {
         peers_.Remove(Key(connection.peer));
@@ -154,7 +180,8 @@ void NetworkConnections::BeginFrame()
     size_t kept = 0;
     for (int id : ended_) {
         NetworkConnection* connection = Find(id);
-        if (connection->handedOut && connection->received.IsEmpty()) {
+        const bool told = connection->endTold || frame_ - connection->endedFrame >= kUntoldEndFrames;
+        if (connection->handedOut && connection->received.IsEmpty() && told) {
             byNumber_.Remove(Key(uint64_t(id)));
             delete connection;
         } else {
@@ -170,6 +197,10 @@ void NetworkConnections::BeginFrame()
 
 void NetworkConnections::EndFrame()
 {
+    // What the caller did not reach in the last frame comes first and what
+    // it reached goes last, so that one who stops early serves every
+    // connection in turn.
+    std::rotate(ready_.begin(), ready_.begin() + std::ptrdiff_t(readyCursor_), ready_.end());
     size_t kept = 0;
     for (int id : ready_) {
         NetworkConnection* connection = Find(id);

@@ -38,10 +38,12 @@ public:
     NetworkConnection* Find(int id);
     int GetCount() const { return byNumber_.GetCount(); }
 
-    // What Platform_Network_Server's AcceptConnection and
-    // NextReadyConnection hand out.
+    // What Platform_Network_Server's AcceptConnection,
+    // NextReadyConnection, GetReceivedSize and WasDropped answer.
     bool HandOut(int& id);
     bool NextReady(int& id);
+    int GetReceivedSize(int id);
+    bool WasDropped(int id);
 
     // The most one queue of a connection may hold now: an equal share of
     // Platform_Network::kMaxQueuedPerServer, within kMinQueued..kMaxQueued.
@@ -73,9 +75,10 @@ public:
     // The peer was heard from in this frame.
     void Heard(NetworkConnection& connection);
 
-    // Forgets the connections that ended, were handed out and have nothing
-    // left to take, then counts a frame and ends the peers silent for
-    // Platform_Network::kPeerIdleFrames frames.
+    // Forgets the connections that ended, were handed out, have nothing left
+    // to take and whose end the caller has been told of (by NextReady or
+    // GetReceivedSize; or not, a while after), then counts a frame and ends
+    // the peers silent for Platform_Network::kPeerIdleFrames frames.
     void BeginFrame();
     // Lines up the connections with news for this frame's NextReady.
     void EndFrame();
@@ -98,7 +101,7 @@ private:
     HashTable<HashTableKey_Integer, NetworkConnection*> peers_;
     std::deque<int> waiting_; // added, not yet handed out
     std::vector<int> ready_;  // with news, for NextReady
-    size_t readyCursor_ = 0;
+    size_t readyCursor_ = 0;  // how far NextReady has gone in this frame
     std::vector<int> active_; // with work for the backend
     std::vector<int> ended_;  // ended, not yet forgotten
     NetworkConnection* quietest_ = nullptr;

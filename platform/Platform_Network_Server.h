@@ -29,14 +29,17 @@ public:
     // (UDP) and not yet handed out, oldest first: true and its number in
     // connection, or false when none waits. Until it is handed out, a
     // connection's bytes wait; a connection that ended and has nothing
-    // waiting is forgotten only after it was handed out.
+    // waiting is forgotten only after it was handed out and the caller
+    // learnt of its end (see WasDropped).
     virtual bool AcceptConnection(int& connection) = 0;
 
     // Hands out, one per call, each connection already handed out that has
     // bytes waiting or has ended (GetReceivedSize answers other than 0), each
-    // once per frame, oldest news first: true and its number, or false when
-    // none is left for this frame. A caller that serves these alone serves
-    // every connection without visiting the idle ones.
+    // once per frame: true and its number, or false when none is left for
+    // this frame. A caller that serves these alone serves every connection
+    // without visiting the idle ones. Those not handed out in a frame come
+    // first in the next, so that a caller who stops early, when a frame's
+    // work is done, still serves every connection in turn.
     virtual bool NextReadyConnection(int& connection) = 0;
 
     // Queues the bytes for the connection; they go out in later frames. On
@@ -69,6 +72,7 @@ public:
 
     // Whether the connection ended by being dropped for having more than
     // its share waiting to be sent. Known until the service's frame after
-    // GetReceivedSize first answers -1 for it; false for one unknown.
+    // the one in which the caller learnt of the end (NextReadyConnection
+    // handed it out or GetReceivedSize answered -1); false for one unknown.
     virtual bool WasDropped(int connection) = 0;
 };

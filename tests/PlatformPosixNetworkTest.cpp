@@ -476,13 +476,23 @@ TEST_F(NetworkTest, NextReadyConnectionHandsOutOnlyConnectionsWithNews)
     Frame();
     EXPECT_FALSE(server->NextReadyConnection(ready)) << "nothing left to take";
 
+    // Two end at once; a caller that takes one connection a frame learns of
+    // both, the one it did not reach first in the next frame.
+    // (Asking GetReceivedSize would tell of the end: the frames are counted.)
+    clients[0].reset();
     clients[2].reset();
-    ASSERT_TRUE(FramesUntil([&] { return server->NextReadyConnection(ready); }));
-    EXPECT_EQ(ready, connections[2]);
-    EXPECT_EQ(server->GetReceivedSize(connections[2]), -1);
-    EXPECT_FALSE(server->WasDropped(connections[2]));
-    Frame();
-    EXPECT_FALSE(server->NextReadyConnection(ready)) << "an ended connection is forgotten once seen";
+    Frames(20);
+    std::vector<int> ended;
+    for (int frame = 0; frame < 3; ++frame) {
+        if (server->NextReadyConnection(ready)) {
+            ended.push_back(ready);
+            EXPECT_FALSE(server->WasDropped(ready));
+        }
+        Frame();
+    }
+    std::sort(ended.begin(), ended.end());
+    EXPECT_EQ(ended, (std::vector<int>{connections[0], connections[2]}));
+    EXPECT_FALSE(server->NextReadyConnection(ready)) << "an ended connection is forgotten once told";
 }
 
 TEST_F(NetworkTest, UdpKeepsEachDatagramWhole)

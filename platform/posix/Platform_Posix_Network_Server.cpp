@@ -99,10 +99,7 @@ void Platform_Posix_Network_Server::Send(int connection, const void* bytes, int 
 
 int Platform_Posix_Network_Server::GetReceivedSize(int connection)
 {
-    Connection* source = Find(connection);
-    if (!source || (source->received.IsEmpty() && source->ended))
-        return -1;
-    return source->received.GetFrontSize();
+    return connections_.GetReceivedSize(connection);
 }
 
 int Platform_Posix_Network_Server::Receive(int connection, void* block, int size)
@@ -139,8 +136,7 @@ bool Platform_Posix_Network_Server::IsStopped()
 
 bool Platform_Posix_Network_Server::WasDropped(int connection)
 {
-    const Connection* known = Find(connection);
-    return known && known->dropped;
+    return connections_.WasDropped(connection);
 }
 
 void Platform_Posix_Network_Server::Poll()
