@@ -51,6 +51,11 @@ constexpr int kReceiveBlock = 65536;
 // What is passed on to a client goes in pieces no larger, ending at a line's
 // end: each is one datagram on UDP.
 constexpr size_t kMaxPassedOn = 60000;
+// The most a frame passes on to all clients together: every line goes to
+// every other client, so a frame in which many clients speak at once would
+// otherwise copy megabytes for each. The clients not heard in a frame are
+// heard first in the next, and meanwhile their bytes wait in the service.
+constexpr size_t kPassedOnPerFrame = 4 * 1048576;
 
 } // namespace
 
@@ -99,7 +104,8 @@ int QbbNet::Serve(int protocol, int port)
             clients[number];
             Relay("* " + std::to_string(number) + " joined", number);
         }
-        while (server->NextReadyConnection(number))
+        passedOn = 0;
+        while (passedOn < kPassedOnPerFrame && server->NextReadyConnection(number))
             Hear(*server, number, block);
         ReadInput();
         std::string line;
@@ -209,6 +215,7 @@ void QbbNet::PassOn(const std::string& line, int except)
             passedOnTo.push_back(client.first);
         client.second.out += line;
         client.second.out += '\n';
+        passedOn += line.size() + 1;
     }
 }
 

@@ -71,4 +71,5 @@ private:
     bool inputEnded = false;
     std::unordered_map<int, Client> clients; // the server's connections, by number
     std::vector<int> passedOnTo;             // the clients with something in out
+    size_t passedOn = 0;                     // bytes passed on in this frame
 };
