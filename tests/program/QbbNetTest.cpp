@@ -152,8 +152,9 @@ TEST(QbbNet, ClientsChatThroughTheServer)
     EXPECT_TRUE(bob.Shows("[1] bye\n* 1 left\n"));
     EXPECT_EQ(alice.shown.find("hello from alice"), std::string::npos) << "nobody hears their own line";
 
-    EXPECT_EQ(server.Ends(SIGTERM), 0);
+    // Bob first: a client ends by itself when its server goes.
     EXPECT_EQ(bob.Ends(SIGTERM), 0);
+    EXPECT_EQ(server.Ends(SIGTERM), 0);
 }
 
 TEST(QbbNet, ChatsOverUdp)
