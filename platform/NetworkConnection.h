@@ -10,8 +10,8 @@
 // adding what carries the bytes (a socket, a peer's address).
 struct NetworkConnection {
     explicit NetworkConnection(bool datagrams)
-        : received(datagrams)
-        , toSend(datagrams)
+        : received(datagrams, true)
+        , toSend(datagrams, true)
     { }
     virtual ~NetworkConnection() = default;
 

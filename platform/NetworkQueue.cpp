@@ -113,5 +113,10 @@ void NetworkQueue::Take(DynamicBuffer& target)
 void NetworkQueue::Clear()
 {
     front_ = 0;
-    bytes_ = DynamicBuffer();
+    if (givesBackBlock_) {
+        bytes_ = DynamicBuffer();
+    } else {
+        bytes_.SetSize(0);
+        bytes_.SetPosition(0);
+    }
 }

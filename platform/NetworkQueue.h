@@ -7,12 +7,15 @@
 // Bytes on their way between a caller and a socket, first in, first out. A
 // stream queue is one run of bytes that can be taken in any portions; a
 // datagram queue keeps each message whole. The block grows as bytes are
-// added and is given back once the queue has been emptied, so that a queue
-// holds memory only while something waits in it.
+// added; once the queue has been emptied it is either kept for the next
+// bytes (a client's few queues, which a busy connection fills again every
+// frame) or given back, so that a queue holds memory only while something
+// waits in it (a server's many connections, mostly idle).
 class NetworkQueue {
 public:
-    explicit NetworkQueue(bool datagrams)
+    NetworkQueue(bool datagrams, bool givesBackBlock)
         : datagrams_(datagrams)
+        , givesBackBlock_(givesBackBlock)
     { }
 
     bool HoldsDatagrams() const { return datagrams_; }
@@ -37,8 +40,7 @@ public:
     // socket read, say) and added with EndPush; valid until the queue changes.
     uint8_t* BeginPush(int maxCount);
     // Adds the first byteCount bytes written since BeginPush (one message);
-    // a count below 1 adds nothing (and gives the block back if the queue is
-    // empty).
+    // a count below 1 adds nothing.
     void EndPush(int byteCount);
 
     // Stream: forgets the first byteCount bytes. Datagrams: forgets the
@@ -61,6 +63,7 @@ private:
     int MessageLength(int offset) const;
 
     bool datagrams_;
+    bool givesBackBlock_;
     DynamicBuffer bytes_;
     int front_ = 0; // where the bytes still waiting start in bytes_
 };

@@ -14,8 +14,8 @@ Platform_Posix_Network_Client::Platform_Posix_Network_Client(Platform_Posix_Netw
     , protocol_(protocol)
     , port_(port)
     , host_(host ? host : "")
-    , receiveBuffer_(protocol == Platform_Network::kProtocolUDP)
-    , sendBuffer_(protocol == Platform_Network::kProtocolUDP)
+    , receiveBuffer_(protocol == Platform_Network::kProtocolUDP, false)
+    , sendBuffer_(protocol == Platform_Network::kProtocolUDP, false)
 { }
 
 Platform_Posix_Network_Client::~Platform_Posix_Network_Client()
