@@ -62,21 +62,21 @@ void Audio::UnregisterMusic(Music* music)
     musics.Remove(IndexOf(musics, music));
 }
 
-Platform_Sound_SoundStream* Audio::LendStream(Sound* sound, int channels, int frequency, int bitsPerSample)
+Platform_Sound_SoundStream* Audio::LendStream(Sound* sound, int channels, int frequency, int bitsPerSample,
+                                              int size)
 {
     Platform_Sound_SoundStream* stream = nullptr;
     for (int i = 0; i < freeStreams.GetCount() && !stream; ++i) {
         Platform_Sound_SoundStream* candidate = freeStreams.Get(i);
         if (candidate->GetChannels() == channels && candidate->GetFrequency() == frequency &&
-            candidate->GetBitsPerSample() == bitsPerSample) {
+            candidate->GetBitsPerSample() == bitsPerSample && candidate->GetBufferSize() == size) {
             stream = candidate;
             freeStreams.Remove(i);
         }
     }
     if (!stream) {
         Platform_Sound* service = Platform::GetPlatform_Sound();
-        stream = service ? service->CreateSoundStream(channels, frequency, bitsPerSample, kSoundStreamSize)
-                         : nullptr;
+        stream = service ? service->CreateSoundStream(channels, frequency, bitsPerSample, size) : nullptr;
         if (!stream)
             return nullptr;
     }

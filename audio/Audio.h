@@ -18,10 +18,11 @@ class Platform_Sound_SoundStream;
 // makes no new stream.
 class Audio : public Singleton<Audio> {
 public:
-    // A music stream and the half of it that each refill writes.
+    // A music stream and the half of it that each refill writes, at most:
+    // a player keeps whole frames of its PCM in each half (StreamRefill).
     static constexpr int kMusicStreamSize = 0x40000;
     static constexpr int kMusicHalfSize = kMusicStreamSize / 2;
-    // A sound stream and its half.
+    // A sound stream and its half, at most.
     static constexpr int kSoundStreamSize = 0x4000;
     static constexpr int kSoundHalfSize = kSoundStreamSize / 2;
 
@@ -42,10 +43,11 @@ public:
     void RegisterMusic(Music* music);
     void UnregisterMusic(Music* music);
 
-    // A stream of kSoundStreamSize bytes in the sound's format, taken from the
-    // pool or made new, stopped at position 0; the sound joins the playing
-    // ones. Null when there is no sound service.
-    Platform_Sound_SoundStream* LendStream(Sound* sound, int channels, int frequency, int bitsPerSample);
+    // A stream of size bytes (at most kSoundStreamSize) in the sound's
+    // format, taken from the pool or made new, stopped at position 0; the
+    // sound joins the playing ones. Null when there is no sound service.
+    Platform_Sound_SoundStream* LendStream(Sound* sound, int channels, int frequency, int bitsPerSample,
+                                           int size);
     // Stops the sound's stream and returns it to the pool; the sound is no
     // longer updated.
     void ReleaseStream(Sound* sound);

@@ -11,15 +11,15 @@
 
 Music::Music(Asset& asset)
     : format(AudioFormat::Create(asset))
-    , refill(Audio::kMusicStreamSize)
+    , refill(Audio::kMusicStreamSize, FrameBytes())
 {
     if (!format)
         return;
-    if (Platform_Sound* sound = Platform::GetPlatform_Sound()) {
-        stream.reset(sound->CreateSoundStream(format->GetChannels(),
-                                              format->GetFrequency(),
-                                              format->GetBitsPerSample(),
-                                              Audio::kMusicStreamSize));
+    // A decoder that could not read its file has no PCM to make a stream for.
+    Platform_Sound* sound = Platform::GetPlatform_Sound();
+    if (sound && FrameBytes() > 0) {
+        stream.reset(sound->CreateSoundStream(
+            format->GetChannels(), format->GetFrequency(), format->GetBitsPerSample(), refill.GetRingSize()));
     }
     Audio* audio = Audio::GetInstance();
     buffer = audio->GetDecodeBuffer();
@@ -36,21 +36,30 @@ Music::~Music()
     stream.reset();
 }
 
-int Music::BytesPerSecond()
+int Music::FrameBytes()
 {
-    return format ? format->GetBitsPerSample() / 8 * format->GetFrequency() * format->GetChannels() : 0;
+    return format ? format->GetBitsPerSample() / 8 * format->GetChannels() : 0;
+}
+
+int64_t Music::BytesPerSecond()
+{
+    return format ? int64_t(FrameBytes()) * format->GetFrequency() : 0;
 }
 
 int Music::SecondsToBytes(float seconds)
 {
-    const double bytes = double(seconds) * BytesPerSecond();
-    return bytes <= 0 ? 0 : bytes >= INT_MAX ? INT_MAX : int(bytes);
+    const int frameBytes = FrameBytes();
+    if (frameBytes <= 0)
+        return 0;
+    const double frames = double(seconds) * double(BytesPerSecond()) / frameBytes;
+    const int most = INT_MAX / frameBytes;
+    return frames <= 0 ? 0 : frames >= most ? most * frameBytes : int(frames) * frameBytes;
 }
 
 float Music::BytesToSeconds(int64_t bytes)
 {
-    const int perSecond = BytesPerSecond();
-    return perSecond > 0 ? float(double(bytes) / perSecond) : 0.0f;
+    const int64_t perSecond = BytesPerSecond();
+    return perSecond > 0 ? float(double(bytes) / double(perSecond)) : 0.0f;
 }
 
 float Music::GetLength()
@@ -60,10 +69,13 @@ float Music::GetLength()
 
 // A looping piece that ends mid-fill starts again at once; one that gives
 // nothing even right after starting again has nothing to give, and is
-// treated as ended rather than read for ever.
+// treated as ended rather than read for ever. Only whole frames of what the
+// decoder gives are kept, so that after a start again, and in the stream,
+// every frame stays in its place.
 void Music::Fill(int size, int offset)
 {
     fillFormatPosition = format->GetPosition();
+    const int frameBytes = FrameBytes();
     bool endReached = false;
     int count = 0;
     if (!buffer) {
@@ -73,7 +85,7 @@ void Music::Fill(int size, int offset)
         while (count < size) {
             const int got = format->CopySoundChunk(buffer + count, size - count);
             if (got > 0)
-                count += got;
+                count += got / frameBytes * frameBytes;
             if (count >= size)
                 break;
             if (got <= 0 && rewound) {
@@ -85,7 +97,7 @@ void Music::Fill(int size, int offset)
         }
     } else {
         const int got = format->CopySoundChunk(buffer, size);
-        count = got > 0 ? got : 0;
+        count = got > 0 ? got / frameBytes * frameBytes : 0;
         endReached = count < size;
     }
     refill.Filled(offset, size, count, endReached);
@@ -110,7 +122,7 @@ void Music::Play()
         playing = false;
     }
     format->SetPosition(SecondsToBytes(position));
-    Fill(Audio::kMusicStreamSize, 0);
+    Fill(refill.GetRingSize(), 0);
     stream->SetPosition(0);
     stream->Play();
     playing = true;
@@ -146,12 +158,11 @@ float Music::GetPosition()
     if (!playing)
         return position;
     const int cursor = stream->GetPosition();
-    const int intoFill =
-        ((cursor - refill.GetFillOffset()) % Audio::kMusicStreamSize + Audio::kMusicStreamSize) %
-        Audio::kMusicStreamSize;
+    const int ringSize = refill.GetRingSize();
+    const int intoFill = ((cursor - refill.GetFillOffset()) % ringSize + ringSize) % ringSize;
     int64_t byte = int64_t(fillFormatPosition) + intoFill;
     if (intoFill >= refill.GetFillSize())
-        byte -= Audio::kMusicStreamSize;
+        byte -= ringSize;
     const int64_t size = format->GetSize();
     if (size > 0) {
         if (loop)
@@ -179,8 +190,8 @@ void Music::Update()
         return;
     switch (refill.Next(stream->GetPosition())) {
     case StreamRefill::Action_Stop: Stop(); break;
-    case StreamRefill::Action_FillFirstHalf: Fill(Audio::kMusicHalfSize, 0); break;
-    case StreamRefill::Action_FillSecondHalf: Fill(Audio::kMusicHalfSize, Audio::kMusicHalfSize); break;
+    case StreamRefill::Action_FillFirstHalf: Fill(refill.GetHalfSize(), 0); break;
+    case StreamRefill::Action_FillSecondHalf: Fill(refill.GetHalfSize(), refill.GetHalfSize()); break;
     case StreamRefill::Action_None: break;
     }
 }

@@ -10,8 +10,9 @@ class AudioFormat;
 class Platform_Sound_SoundStream;
 
 // Plays one music file: decodes it through the AudioFormat that accepts it
-// into a stream of Audio::kMusicStreamSize bytes, refilling the half that has
-// just played while the device plays the other.
+// into a stream of at most Audio::kMusicStreamSize bytes (whole frames in
+// each half), refilling the half that has just played while the device plays
+// the other.
 //
 // A file that no format accepts gives an inert player: nothing plays and the
 // position stays 0. So does a file whose format came without a stream, when
@@ -51,15 +52,18 @@ public:
     // The whole piece in seconds.
     float GetLength();
 
-    // Byte and time conversions in the decoder's PCM; 0 without one.
+    // Byte and time conversions in the decoder's PCM; 0 without one. Bytes
+    // are those of whole frames.
     int SecondsToBytes(float seconds);
     float BytesToSeconds(int64_t bytes);
 
 private:
     // Decodes size bytes into the buffer and writes them at offset.
     void Fill(int size, int offset);
-    // Bytes per second of the decoder's PCM, 0 without one.
-    int BytesPerSecond();
+    // Bytes of one sample frame and of a second of the decoder's PCM, 0
+    // without one.
+    int FrameBytes();
+    int64_t BytesPerSecond();
 
     bool loop = false;
     float position = 0.0f;

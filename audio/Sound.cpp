@@ -4,11 +4,21 @@
 
 #include "platform/Platform_Sound_SoundStream.h"
 
+// A source that ends in part of a frame plays its whole frames: when it
+// loops, every round starts on a frame.
 Sound::Sound(const SoundSource& sound)
     : source(sound)
+    , refill(Audio::kSoundStreamSize, FrameBytes())
 {
-    if (!source.data || source.size < 0)
+    if (!source.data || source.size < 0 || FrameBytes() <= 0)
         source.size = 0;
+    else
+        source.size -= source.size % FrameBytes();
+}
+
+int Sound::FrameBytes() const
+{
+    return source.channels * (source.bitsPerSample / 8);
 }
 
 Sound::~Sound()
@@ -21,12 +31,13 @@ void Sound::Play()
     Stop();
     if (!Audio::Exists())
         return;
-    stream = Audio::GetInstance()->LendStream(this, source.channels, source.frequency, source.bitsPerSample);
+    stream = Audio::GetInstance()->LendStream(
+        this, source.channels, source.frequency, source.bitsPerSample, refill.GetRingSize());
     if (!stream)
         return;
     stream->SetVolume(volume);
     readPosition = 0;
-    Fill(Audio::kSoundStreamSize, 0);
+    Fill(refill.GetRingSize(), 0);
     stream->SetPosition(0);
     stream->Play();
 }
@@ -52,8 +63,9 @@ void Sound::Fill(int size, int offset)
     const uint8_t silence = source.bitsPerSample == 8 ? 0x80 : 0;
     int count = 0;
     bool endReached = false;
-    for (int at = 0; at < size; at += Audio::kSoundHalfSize) {
-        const int piece = size - at < Audio::kSoundHalfSize ? size - at : Audio::kSoundHalfSize;
+    const int half = refill.GetHalfSize();
+    for (int at = 0; at < size; at += half) {
+        const int piece = size - at < half ? size - at : half;
         int got = 0;
         while (got < piece && !endReached) {
             if (readPosition >= source.size) {
@@ -82,8 +94,8 @@ void Sound::Update()
         return;
     switch (refill.Next(stream->GetPosition())) {
     case StreamRefill::Action_Stop: Stop(); break;
-    case StreamRefill::Action_FillFirstHalf: Fill(Audio::kSoundHalfSize, 0); break;
-    case StreamRefill::Action_FillSecondHalf: Fill(Audio::kSoundHalfSize, Audio::kSoundHalfSize); break;
+    case StreamRefill::Action_FillFirstHalf: Fill(refill.GetHalfSize(), 0); break;
+    case StreamRefill::Action_FillSecondHalf: Fill(refill.GetHalfSize(), refill.GetHalfSize()); break;
     case StreamRefill::Action_None: break;
     }
 }

@@ -9,8 +9,8 @@
 class Platform_Sound_SoundStream;
 
 // Plays a sound effect from memory, once or looping, through a stream that
-// Audio lends it while it plays (Audio::kSoundStreamSize bytes, refilled half
-// by half as music is). Many sounds may play at once, the same source
+// Audio lends it while it plays (at most Audio::kSoundStreamSize bytes, whole
+// frames in each half, refilled half by half as music is). Many sounds may play at once, the same source
 // included. The Audio singleton must exist while a Sound plays.
 class Sound {
 public:
@@ -40,15 +40,17 @@ public:
     void LoseStream() { stream = nullptr; }
 
 private:
-    // Copies size bytes from the source into the stream at offset, a chunk at
+    // Copies size bytes from the source into the stream at offset, a half at
     // a time, wrapping to the start when looping, else ending with silence.
     void Fill(int size, int offset);
+    // Bytes of one sample frame of the source.
+    int FrameBytes() const;
 
     SoundSource source;
     bool loop = false;
     float volume = 1.0f;
     Platform_Sound_SoundStream* stream = nullptr; // lent by Audio
     uint8_t chunk[Audio::kSoundHalfSize];
-    StreamRefill refill{Audio::kSoundStreamSize};
+    StreamRefill refill;
     int readPosition = 0;
 };

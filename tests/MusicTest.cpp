@@ -141,36 +141,59 @@ protected:
     CountingSound* counting = nullptr;
 };
 
-TEST_F(MusicTest, PlaysExactlyWhatTheDecoderGives)
+struct OggCase {
+    int channels;
+    const char* seconds;
+};
+
+// Ogg files from sox and oggenc, a tone of its own on every channel, against
+// oggdec's decoding: the device plays channels 0 and 1. Mono fits the ring;
+// the others end in a refill of its second half, each half holding whole
+// frames of 6, 10, 12 or 14 bytes, and stop there.
+TEST_F(MusicTest, PlaysExactlyWhatTheDecoderGivesAndStops)
 {
-    ASSERT_EQ(std::system(("cd '" + dir.Root().string() +
-                           "' && sox -n -r 44100 -c 1 -b 16 tone.wav synth 1 sine 440 vol 0.5 && "
-                           "oggenc -Q -q 1 -o tone.ogg tone.wav && oggdec -Q -R -o tone.raw tone.ogg")
-                              .c_str()),
-              0);
-    const std::string raw = dir.ReadFile("tone.raw");
-    std::vector<int16_t> decoded(raw.size() / 2);
-    for (size_t i = 0; i < decoded.size(); ++i)
-        decoded[i] = int16_t(uint16_t(uint8_t(raw[2 * i]) | uint8_t(raw[2 * i + 1]) << 8));
-    const size_t firstSound = DiskAudio::FirstSound(decoded);
+    const OggCase cases[] = {{1, "1"}, {3, "1.73"}, {5, "1.04"}, {6, "0.87"}, {7, "0.74"}};
+    for (const OggCase& c : cases) {
+        SCOPED_TRACE(std::to_string(c.channels) + " channels");
+        std::string tones;
+        for (int channel = 0; channel < c.channels; ++channel)
+            tones += " sine " + std::to_string(300 + 100 * channel);
+        ASSERT_EQ(std::system(("cd '" + dir.Root().string() + "' && sox -n -r 44100 -c " +
+                               std::to_string(c.channels) + " -b 16 tone.wav synth " + c.seconds + tones +
+                               " vol 0.5 && oggenc -Q -q 1 -o tone.ogg tone.wav && "
+                               "oggdec -Q -R -o tone.raw tone.ogg")
+                                  .c_str()),
+                  0);
+        const std::string raw = dir.ReadFile("tone.raw");
+        std::vector<int16_t> left, right;
+        const size_t frameBytes = size_t(2 * c.channels);
+        for (size_t at = 0; at + frameBytes <= raw.size(); at += frameBytes) {
+            left.push_back(int16_t(uint16_t(uint8_t(raw[at]) | uint8_t(raw[at + 1]) << 8)));
+            const size_t second = c.channels > 1 ? at + 2 : at;
+            right.push_back(int16_t(uint16_t(uint8_t(raw[second]) | uint8_t(raw[second + 1]) << 8)));
+        }
+        size_t firstSound = 0;
+        while (firstSound < left.size() && left[firstSound] == 0 && right[firstSound] == 0)
+            ++firstSound;
 
-    StartSound("ogg.raw");
-    std::unique_ptr<Music> music = Open(dir.ReadFile("tone.ogg"));
-    music->Play();
-    RunFrames(10.0, [&] { return !music->IsPlaying(); });
-    EXPECT_FALSE(music->IsPlaying());
-    RunFramesFor(0.2);
-    StopSound();
+        StartSound("ogg.raw");
+        std::unique_ptr<Music> music = Open(dir.ReadFile("tone.ogg"));
+        music->Play();
+        RunFrames(10.0, [&] { return !music->IsPlaying(); });
+        EXPECT_FALSE(music->IsPlaying());
+        RunFramesFor(0.2);
+        StopSound();
 
-    const std::vector<int16_t> played = Played();
-    const size_t frames = decoded.size() - firstSound;
-    ASSERT_GT(played.size(), 2 * frames + 4410);
-    for (size_t f = 0; f < frames; ++f) {
-        ASSERT_EQ(played[2 * f], decoded[firstSound + f]) << "frame " << f;
-        ASSERT_EQ(played[2 * f + 1], decoded[firstSound + f]) << "frame " << f;
+        const std::vector<int16_t> played = Played();
+        const size_t frames = left.size() - firstSound;
+        ASSERT_GT(played.size(), 2 * frames + 4410);
+        for (size_t f = 0; f < frames; ++f) {
+            ASSERT_EQ(played[2 * f], left[firstSound + f]) << "frame " << f;
+            ASSERT_EQ(played[2 * f + 1], right[firstSound + f]) << "frame " << f;
+        }
+        for (size_t i = 2 * frames; i < played.size(); ++i)
+            ASSERT_EQ(played[i], 0) << "after the end, sample " << i;
     }
-    for (size_t i = 2 * frames; i < played.size(); ++i)
-        ASSERT_EQ(played[i], 0) << "after the end, sample " << i;
 }
 
 // 300000 bytes, looping: the first half-fill after the whole ring reads the
@@ -338,6 +361,30 @@ TEST_F(MusicTest, LoopingPieceWithoutDataEnds)
     EXPECT_EQ(PatternFormat::Log(), expected);
     RunFrames(1.0, [&] { return !music->IsPlaying(); });
     EXPECT_FALSE(music->IsPlaying());
+}
+
+// Three channels, frames of 6 bytes: each half of the sound's ring holds
+// whole frames, so all of it plays in place, and the sound ends.
+TEST_F(MusicTest, SoundOfThreeChannelsPlaysWholeAndEnds)
+{
+    StartSound("three.raw");
+    constexpr int kFrames = 6000;
+    std::vector<int16_t> samples;
+    for (int f = 0; f < kFrames; ++f) {
+        for (int channel = 0; channel < 3; ++channel)
+            samples.push_back(PcmPattern(f, channel));
+    }
+    Sound sound(SoundSource{samples.data(), int(samples.size() * 2), 3, 44100, 16});
+    sound.Play();
+    RunFrames(10.0, [&] { return !sound.IsPlaying(); });
+    EXPECT_FALSE(sound.IsPlaying());
+    RunFramesFor(0.1);
+    StopSound();
+
+    const std::vector<int16_t> played = Played();
+    EXPECT_TRUE(IsPattern(played, kFrames));
+    for (size_t i = 2 * kFrames; i < played.size(); ++i)
+        ASSERT_EQ(played[i], 0) << "sample " << i;
 }
 
 // Sound effects from memory: several at once, one looping at half volume;
