@@ -89,6 +89,12 @@ bool PlayCommand::Parse(int argc, const char* const* argv)
 
 int PlayCommand::Run()
 {
+    // Ctrl+C and SIGTERM end the playing. Caught before the sound service
+    // starts, so that SDL leaves them to the tool: it would make them quit
+    // events, which the tool has no window to read.
+    interrupted = false;
+    void (*const previousInt)(int) = std::signal(SIGINT, OnInterrupt);
+    void (*const previousTerm)(int) = std::signal(SIGTERM, OnInterrupt);
     // The registry owns the service from here; the tool's shut-down ends it.
     Platform_SDL_Sound* sound = new Platform_SDL_Sound(Platform::GetPlatform_OS());
     const int technology = sound->GetTechnologyIndex();
@@ -122,6 +128,8 @@ int PlayCommand::Run()
         }
         music.Stop(0.0f);
     }
+    std::signal(SIGINT, previousInt);
+    std::signal(SIGTERM, previousTerm);
     return result;
 }
 
@@ -143,8 +151,6 @@ void PlayCommand::Play(float length)
     MusicManager* music = MusicManager::GetInstance();
     Audio* audio = Audio::GetInstance();
     terminal = isatty(fileno(out)) != 0;
-    interrupted = false;
-    std::signal(SIGINT, OnInterrupt);
 
     // The end: the given time by the clock; else, played once, the piece's
     // length by its own position; else none.
@@ -189,7 +195,6 @@ void PlayCommand::Play(float length)
             shownAt = elapsed;
         }
     }
-    std::signal(SIGINT, SIG_DFL);
     // A piece that ended by itself has its last bytes still in the device.
     if (ended)
         std::this_thread::sleep_for(kPlayOut);

@@ -9,7 +9,7 @@ class QbbToolOS;
 // a music file the way the engine does (its music formats, Music,
 // MusicManager and the sound service) and shows where it is, so that one can
 // hear what the engine makes of a file. Without --seconds it plays the piece
-// once, or for ever with --loop (Ctrl+C stops it); a fade-out ends with the
+// once, or for ever with --loop (Ctrl+C or SIGTERM stops it); a fade-out ends with the
 // end. Answers QbbTool's exit codes; the piece's details and position go to
 // out, messages to err, the engine's text about the file among them.
 class PlayCommand {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -94,6 +95,27 @@ TEST_F(QbbToolPlayTest, PlaysAModuleForTheTimeGiven)
     EXPECT_EQ(result.code, 0) << result.err;
     EXPECT_EQ(result.out.rfind("tiny.mod: 2 channels, 44100 Hz, 16 bits, ", 0), 0u) << result.out;
     EXPECT_LT(DiskAudio::FirstSound(Played()), Played().size());
+}
+
+// Both end a looping piece at once. A tool that does not listen is killed
+// 10 s after the signal.
+TEST_F(QbbToolPlayTest, SigintAndSigtermEndItAtOnce)
+{
+    dir.WriteFile("song.ym", YmFiles::Dump(YmFiles::Repeat(YmFiles::Tone(0, 100, 15), 500)));
+    for (const char* signal : {"TERM", "INT"}) {
+        SCOPED_TRACE(signal);
+        const auto start = std::chrono::steady_clock::now();
+        const CommandResult result = RunCommand(
+            dir,
+            std::string(
+                "SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=played.raw timeout --preserve-status -k 10 -s ") +
+                signal + " 1 '" QBBTOOL_PATH "' play song.ym --loop");
+        const double seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        EXPECT_EQ(result.code, 0) << result.err;
+        EXPECT_NE(result.out.find("\nstopped at 0:0"), std::string::npos) << result.out;
+        EXPECT_LT(seconds, 5.0);
+    }
 }
 
 struct FailureCase {
