@@ -118,6 +118,84 @@ TEST_F(AudioFormatTest, OggDecodesAsOggdecDoesAndSeeks)
     }
 }
 
+// The signed 16-bit samples of raw PCM, and back.
+std::vector<int> Samples(const std::string& pcm)
+{
+    std::vector<int> samples(pcm.size() / 2);
+    for (size_t i = 0; i < samples.size(); ++i)
+        samples[i] = int16_t(uint16_t(uint8_t(pcm[2 * i]) | uint8_t(pcm[2 * i + 1]) << 8));
+    return samples;
+}
+
+std::string Pcm(const std::vector<int>& samples)
+{
+    std::string pcm;
+    for (int sample : samples) {
+        pcm += char(uint8_t(uint16_t(sample)));
+        pcm += char(uint8_t(uint16_t(sample) >> 8));
+    }
+    return pcm;
+}
+
+// A chain whose second link differs from its first in channels and rate is
+// delivered whole in the first link's layout. Mono 22050 Hz, then stereo
+// 44100 Hz: each frame of the second link is the mean of its two channels
+// at every other frame. Stereo 44100 Hz, then mono 22050 Hz: the mono frame
+// on both sides, with a frame halfway between each two, the last one held.
+TEST_F(AudioFormatTest, ChainedLinksComeInTheFirstLinksLayout)
+{
+    struct ChainCase {
+        const char* first;
+        const char* second;
+        int channels;
+        int frequency;
+    };
+    const ChainCase cases[] = {
+        {"-r 22050 -c 1 -b 16 a.wav synth 0.6 sine 440",
+         "-r 44100 -c 2 -b 16 b.wav synth 0.8 sine 300 sine 500",
+         1,
+         22050},
+        {"-r 44100 -c 2 -b 16 a.wav synth 0.6 sine 300 sine 500",
+         "-r 22050 -c 1 -b 16 b.wav synth 0.8 sine 440",
+         2,
+         44100},
+    };
+    for (const ChainCase& c : cases) {
+        SCOPED_TRACE(c.first);
+        ASSERT_TRUE(Run(std::string("sox -n ") + c.first + " && sox -n " + c.second));
+        ASSERT_TRUE(Run("oggenc -Q -q 0 -o a.ogg a.wav && oggenc -Q -q 0 -o b.ogg b.wav && "
+                        "oggdec -Q -R -o a.raw a.ogg && oggdec -Q -R -o b.raw b.ogg"));
+        dir.WriteFile("chain.ogg", dir.ReadFile("a.ogg") + dir.ReadFile("b.ogg"));
+        const std::vector<int> second = Samples(dir.ReadFile("b.raw"));
+        std::vector<int> converted;
+        if (c.channels == 1) {
+            for (size_t f = 0; f < second.size() / 2; f += 2)
+                converted.push_back((second[2 * f] + second[2 * f + 1]) / 2);
+        } else {
+            for (size_t f = 0; f < second.size(); ++f) {
+                const int next = f + 1 < second.size() ? second[f + 1] : second[f];
+                const int between = second[f] + (next - second[f]) / 2;
+                converted.insert(converted.end(), {second[f], second[f], between, between});
+            }
+        }
+        const std::string expected = dir.ReadFile("a.raw") + Pcm(converted);
+
+        std::unique_ptr<AudioFormat> format = Open("chain.ogg");
+        ASSERT_TRUE(format);
+        EXPECT_EQ(format->GetChannels(), c.channels);
+        EXPECT_EQ(format->GetFrequency(), c.frequency);
+        EXPECT_EQ(format->GetSize(), int(expected.size()));
+        EXPECT_TRUE(Read(*format) == expected);
+        EXPECT_EQ(format->GetPosition(), int(expected.size()));
+
+        const int frameBytes = 2 * c.channels;
+        const int intoSecond = int(expected.size() - Pcm(converted).size() / 2) / frameBytes * frameBytes;
+        format->SetPosition(intoSecond);
+        EXPECT_EQ(format->GetPosition(), intoSecond);
+        EXPECT_TRUE(Read(*format, 4000) == expected.substr(size_t(intoSecond), 4000));
+    }
+}
+
 // A page with a broken checksum is dropped: the decoder reports a hole,
 // which is skipped, and the samples after it come out whole and in step.
 TEST_F(AudioFormatTest, OggSkipsADamagedPage)
