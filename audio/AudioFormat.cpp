@@ -2,6 +2,8 @@
 
 #include "assets/Asset.h"
 #include "assets/FormatRegistry.h"
+#include "assets/StreamCopy.h"
+#include "core/Diagnostics.h"
 
 #include <new>
 
@@ -20,9 +22,35 @@ void AudioFormat::Register(TestFunction test, CreateFunction create)
     Registry().Register(test, create);
 }
 
+AudioFormat::AudioFormat() = default;
+
+AudioFormat::~AudioFormat() = default;
+
+// Every test and decoder opens the asset and reads it from its start. A
+// source that cannot be read twice (a pipe, a terminal) is read once, here,
+// and they all read that copy, which the decoder keeps while it decodes.
 AudioFormat* AudioFormat::Create(Asset& asset)
 {
-    return Registry().Create(asset);
+    if (!asset.Open())
+        return nullptr;
+    if (StreamCopy::IsRereadable(asset)) {
+        asset.Close();
+        return Registry().Create(asset);
+    }
+    std::unique_ptr<StreamCopy> copy(new (std::nothrow) StreamCopy);
+    const bool read = copy && copy->Read(asset, kMaxWholeFileSize);
+    asset.Close();
+    if (!read) {
+        if (copy && copy->IsTooLong())
+            DebugText("Music stream of more than %d MiB is not played\n", kMaxWholeFileSize >> 20);
+        return nullptr;
+    }
+    Asset memory(copy->GetBuffer());
+    AudioFormat* format = Registry().Create(memory);
+    memory.Close();
+    if (format)
+        format->streamCopy = std::move(copy);
+    return format;
 }
 
 std::unique_ptr<uint8_t[]> AudioFormat::ReadWholeAsset(Asset& asset, int& size)

@@ -4,6 +4,7 @@
 #include <memory>
 
 class Asset;
+class StreamCopy;
 
 // A decoder of one kind of music file. Decoders are plug-ins: each kind is
 // registered as a pair of plain functions, a test that looks at an asset and
@@ -17,7 +18,7 @@ public:
     // file has size 0 and delivers nothing.
     using CreateFunction = AudioFormat* (*)(Asset& asset);
 
-    virtual ~AudioFormat() = default;
+    virtual ~AudioFormat();
 
     virtual int GetChannels() = 0;
     // Samples per second.
@@ -36,15 +37,17 @@ public:
     // registered before it. A pair already registered is not added twice.
     static void Register(TestFunction test, CreateFunction create);
     // The decoder of the first registered kind whose test accepts the asset,
-    // or null when none does.
+    // or null when none does. A source that cannot be read twice (a pipe) is
+    // read once, whole, and the tests and the decoder read that copy.
     static AudioFormat* Create(Asset& asset);
 
-    // Files read whole (YM, modules) larger than this are not music: no
-    // module or YM file comes near it, and reading them would only cost memory.
+    // Files read whole (YM, modules, and any music from a pipe) larger than
+    // this are not music: no module or YM file comes near it, and reading
+    // them would only cost memory.
     static constexpr int kMaxWholeFileSize = 64 << 20;
 
 protected:
-    AudioFormat() = default;
+    AudioFormat();
     AudioFormat(const AudioFormat&) = delete;
     AudioFormat& operator=(const AudioFormat&) = delete;
 
@@ -55,4 +58,8 @@ protected:
     // The first count bytes of the asset; false when it has fewer. The asset
     // is left closed.
     static bool ReadHead(Asset& asset, uint8_t* bytes, int count);
+
+private:
+    // What the decoder reads when its source could be read only once.
+    std::unique_ptr<StreamCopy> streamCopy;
 };

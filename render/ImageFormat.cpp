@@ -2,7 +2,7 @@
 
 #include "assets/Asset.h"
 #include "assets/FormatRegistry.h"
-#include "assets/StaticBuffer.h"
+#include "assets/StreamCopy.h"
 #include "core/Diagnostics.h"
 
 #include <cstddef>
@@ -31,37 +31,37 @@ ImageFormat* ImageFormat::Create(Asset& asset, Search* search)
     Search& outcome = search ? *search : ignored;
     // Every test and decoder opens the asset and reads it from its start. A
     // source that cannot be read twice (a pipe, a terminal) is read once,
-    // here, and they all read that copy; a named pipe opened again would
-    // wait for a writer that has gone.
+    // here, and they all read that copy.
     if (!asset.Open()) {
         outcome = Search::NotOpened;
         return nullptr;
     }
-    const int end = asset.SetPosition(0, 2);
-    const bool rereadable = end >= 0 && asset.SetPosition(0, 0) == 0;
-    if (rereadable) {
+    if (StreamCopy::IsRereadable(asset)) {
+        const bool empty = asset.GetSize() == 0;
         asset.Close();
-        if (end == 0) {
+        if (empty) {
             outcome = Search::Empty;
             return nullptr;
         }
         return CreateFromRegistry(asset, &outcome);
     }
-    int size = 0;
-    uint8_t* bytes = ReadStream(asset, size);
+    StreamCopy copy;
+    const bool read = copy.Read(asset, kMaxStreamBytes);
     asset.Close();
-    if (!bytes || size == 0) {
-        std::free(bytes);
-        outcome = bytes ? Search::Empty : Search::TooLong;
+    if (!read) {
+        if (copy.IsTooLong()) {
+            DebugText("Image stream of more than %d MiB is not imported\n", kMaxStreamBytes >> 20);
+        }
+        outcome = Search::TooLong;
         return nullptr;
     }
-    StaticBuffer buffer;
-    buffer.data = bytes;
-    buffer.size = size;
-    Asset copy(&buffer);
-    ImageFormat* format = CreateFromRegistry(copy, &outcome);
-    copy.Close();
-    std::free(bytes);
+    if (copy.GetBuffer()->size == 0) {
+        outcome = Search::Empty;
+        return nullptr;
+    }
+    Asset memory(copy.GetBuffer());
+    ImageFormat* format = CreateFromRegistry(memory, &outcome);
+    memory.Close();
     return format;
 }
 
@@ -71,40 +71,6 @@ ImageFormat* ImageFormat::CreateFromRegistry(Asset& asset, Search* search)
     ImageFormat* format = Registry().Create(asset, &accepted);
     *search = accepted ? Search::Found : Search::NoDecoder;
     return format;
-}
-
-uint8_t* ImageFormat::ReadStream(Asset& asset, int& size)
-{
-    // Grown by doubling to one byte beyond the limit, so that a stream
-    // that fills it is known to be too long.
-    size = 0;
-    size_t capacity = 64 << 10;
-    uint8_t* bytes = static_cast<uint8_t*>(std::malloc(capacity));
-    while (bytes) {
-        const int got = asset.Read(bytes + size, int(capacity) - size);
-        size += got;
-        if (size < int(capacity)) {
-            if (got > 0) {
-                continue;
-            }
-            return bytes;
-        }
-        if (capacity > size_t(kMaxStreamBytes)) {
-            DebugText("Image stream of more than %d MiB is not imported\n", kMaxStreamBytes >> 20);
-            break;
-        }
-        const size_t grown =
-            capacity * 2 > size_t(kMaxStreamBytes) ? size_t(kMaxStreamBytes) + 1 : capacity * 2;
-        uint8_t* larger = static_cast<uint8_t*>(std::realloc(bytes, grown));
-        if (!larger) {
-            break;
-        }
-        bytes = larger;
-        capacity = grown;
-    }
-    std::free(bytes);
-    size = 0;
-    return nullptr;
 }
 
 int ImageFormat::GetRegisteredCount()

@@ -61,10 +61,6 @@ public:
 
 private:
     static ImageFormat* CreateFromRegistry(Asset& asset, Search* search);
-    // The rest of an open stream in a new block (free with std::free), its
-    // length in size; null when it holds more than kMaxStreamBytes or memory
-    // runs out.
-    static uint8_t* ReadStream(Asset& asset, int& size);
 
 protected:
     ImageFormat() = default;

@@ -97,6 +97,41 @@ TEST_F(QbbToolPlayTest, PlaysAModuleForTheTimeGiven)
     EXPECT_LT(DiskAudio::FirstSound(Played()), Played().size());
 }
 
+struct PipeCase {
+    const char* file;
+    const char* details;
+};
+
+// Every music format through a pipe, which gives its bytes once.
+TEST_F(QbbToolPlayTest, PlaysFromAPipe)
+{
+    ASSERT_EQ(RunCommand(dir,
+                         "sox -n -r 44100 -c 2 -b 16 tone.wav synth 1 sine 330 sine 440 vol 0.5 && "
+                         "oggenc -Q -q 1 -o tone.ogg tone.wav")
+                  .code,
+              0);
+    dir.WriteFile("song.ym", YmFiles::Dump(YmFiles::Repeat(YmFiles::Tone(0, 100, 15), 500)));
+    dir.WriteFile("tiny.mod", MinimalModule());
+    const PipeCase cases[] = {
+        {"tone.ogg",
+         "/dev/stdin: 2 channels, 44100 Hz, 16 bits, 0:01.0, playing through an SDL audio device\n"},
+        {"song.ym",
+         "/dev/stdin: 1 channel, 44100 Hz, 16 bits, 0:10.0, playing through an SDL audio device\n"},
+        {"tiny.mod", "/dev/stdin: 2 channels, 44100 Hz, 16 bits, "},
+    };
+    for (const PipeCase& c : cases) {
+        SCOPED_TRACE(c.file);
+        const CommandResult result =
+            RunCommand(dir,
+                       std::string("cat ") + c.file +
+                           " | SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=played.raw '" QBBTOOL_PATH
+                           "' play /dev/stdin --seconds 0.3");
+        EXPECT_EQ(result.code, 0) << result.err;
+        EXPECT_EQ(result.out.rfind(c.details, 0), 0u) << result.out;
+        EXPECT_LT(DiskAudio::FirstSound(Played()), Played().size());
+    }
+}
+
 // Both end a looping piece at once. A tool that does not listen is killed
 // 10 s after the signal.
 TEST_F(QbbToolPlayTest, SigintAndSigtermEndItAtOnce)
@@ -128,10 +163,12 @@ TEST_F(QbbToolPlayTest, UnplayableFilesAndWrongUsage)
 {
     dir.WriteFile("notes.txt", "no music here\n");
     dir.WriteFile("cut.ym", "YM3!" + std::string(10, '\0'));
+    dir.WriteFile("broken.ogg", std::string("OggS\0", 5) + std::string(3000, 'x'));
     const FailureCase cases[] = {
         {"missing.ogg", 1, "qbbtool: missing.ogg: No such file or directory\n"},
         {"notes.txt", 1, "qbbtool: notes.txt: no music format reads this file\n"},
         {"cut.ym", 1, "qbbtool: cut.ym: YM file could not be loaded: YM file holds no frames\n"},
+        {"broken.ogg", 1, "qbbtool: broken.ogg: Ogg Vorbis file could not be opened: "},
         {"notes.txt --fade-in", 2, "usage: qbbtool"},
         {"notes.txt --seconds -1", 2, "usage: qbbtool"},
         {"notes.txt --speed 2", 2, "usage: qbbtool"},
