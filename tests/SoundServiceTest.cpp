@@ -119,16 +119,25 @@ TEST_F(SoundServiceTest, OptionsChooseTheTechnology)
 }
 
 // SDL's dummy driver opens one device at a time: a second service finds the
-// device taken, falls back on queued devices, and their streams cannot open one.
-TEST_F(SoundServiceTest, FallsBackOnQueuedDevicesWhenTheDeviceIsTaken)
+// device taken, and queued devices cannot open one either, so it falls back
+// on silence. Queued devices that do set up still refuse a stream in a
+// format no device takes, which says so and stays silent.
+TEST_F(SoundServiceTest, FallsBackOnSilenceWhenNoDeviceOpens)
 {
     Start("");
     ASSERT_EQ(sound->GetTechnologyIndex(), 0);
-    Platform_SDL_Sound second(os);
-    EXPECT_EQ(second.GetTechnologyIndex(), 1);
-    EXPECT_TRUE(Logged("Couldn't open audio device: "));
-    EXPECT_TRUE(Logged("Method failed for technology 0, falling back on technology 1\n"));
-    std::unique_ptr<Platform_Sound_SoundStream> stream(second.CreateSoundStream(2, 44100, 16, 262144));
+    {
+        Platform_SDL_Sound second(os);
+        EXPECT_EQ(second.GetTechnologyIndex(), 2);
+        EXPECT_TRUE(Logged("Couldn't open audio device: "));
+        EXPECT_TRUE(Logged("Method failed for technology 0, falling back on technology 1\n"));
+        EXPECT_TRUE(Logged("Method failed for technology 1, falling back on technology 2\n"));
+    }
+    TearDown();
+
+    Start("-forcewmm");
+    ASSERT_EQ(sound->GetTechnologyIndex(), 1);
+    std::unique_ptr<Platform_Sound_SoundStream> stream = Stream(2, 44100, 12, 262144);
     ASSERT_TRUE(stream);
     EXPECT_TRUE(Logged("Couldn't open wave device\n"));
     stream->Play();

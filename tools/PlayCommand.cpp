@@ -30,8 +30,9 @@ constexpr auto kPlayOut = std::chrono::milliseconds(250);
 // Longer than anyone listens: a day.
 constexpr float kMaxSeconds = 86400.0f;
 
-const char* const kTechnologyNames[] = {
-    "an SDL audio device", "queued SDL audio devices", "silence", "no sound service"};
+const char* const kTechnologyNames[] = {"an SDL audio device", "queued SDL audio devices"};
+// Technologies from this one on play nothing.
+constexpr int kSilentTechnology = 2;
 
 std::atomic<bool> interrupted{false};
 
@@ -113,6 +114,11 @@ int PlayCommand::Run()
                 format ? "the file holds no music the engine can play" : "no music format reads this file";
             std::fprintf(err, "qbbtool: %s: %s\n", path, WhyNothing(engineText, fallback).c_str());
             result = QbbTool::kExitUnreadable;
+        } else if (technology >= kSilentTechnology) {
+            // The service's own lines have said how it fell back; the piece
+            // would take its time and be heard by no one.
+            std::fprintf(err, "qbbtool: %s: nothing plays: no sound device could be opened\n", path);
+            result = QbbTool::kExitUnreadable;
         } else {
             const int channels = format->GetChannels();
             std::fprintf(out,
@@ -123,7 +129,11 @@ int PlayCommand::Run()
                          format->GetFrequency(),
                          format->GetBitsPerSample());
             PrintTime(out, current->GetLength());
-            std::fprintf(out, ", playing through %s\n", kTechnologyNames[technology]);
+            // The tool asks for no technology: any but the first is a fall-back.
+            std::fprintf(out,
+                         ", playing through %s%s\n",
+                         kTechnologyNames[technology],
+                         technology > 0 ? " (an SDL audio device could not be opened)" : "");
             Play(current->GetLength());
         }
         music.Stop(0.0f);

@@ -13,12 +13,26 @@ Platform_SDL_Sound_Queue::~Platform_SDL_Sound_Queue()
         stream->Orphan();
 }
 
+// A device of the streams' usual format is opened and closed again: when
+// none opens, no stream would play, and silence is the honest fall-back.
 bool Platform_SDL_Sound_Queue::Setup()
 {
     if (SDL_WasInit(SDL_INIT_AUDIO) == 0) {
         DebugText("No audio subsystem for queued sound\n");
         return false;
     }
+    SDL_AudioSpec wanted;
+    SDL_zero(wanted);
+    wanted.freq = 44100;
+    wanted.format = AUDIO_S16LSB;
+    wanted.channels = 2;
+    wanted.samples = 1024;
+    const SDL_AudioDeviceID device = SDL_OpenAudioDevice(nullptr, 0, &wanted, nullptr, 0);
+    if (!device) {
+        DebugText("Couldn't open audio device: %s\n", SDL_GetError());
+        return false;
+    }
+    SDL_CloseAudioDevice(device);
     return true;
 }
 

@@ -8,8 +8,9 @@ class Platform_SDL_Sound_SoundStream_Queue;
 
 // Technology 1, the waveOut model: each stream opens its own SDL audio device
 // without a callback and queues blocks of its ring to it, a few in flight and
-// one more per frame. Set up whenever SDL's audio subsystem runs; a stream
-// whose device cannot be opened says so and stays silent.
+// one more per frame. Set up when SDL's audio subsystem runs and a device
+// opens (none does without a sound card, or when the only one is taken); a
+// stream whose device cannot be opened says so and stays silent.
 class Platform_SDL_Sound_Queue : public Platform_SDL_Sound_Technology {
 public:
     Platform_SDL_Sound_Queue() = default;

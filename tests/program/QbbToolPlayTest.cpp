@@ -132,6 +132,23 @@ TEST_F(QbbToolPlayTest, PlaysFromAPipe)
     }
 }
 
+// Without any sound device the service falls back on silence: nothing would
+// be heard, and the tool says so rather than play to no one.
+TEST_F(QbbToolPlayTest, SaysWhenNoSoundDeviceOpens)
+{
+    dir.WriteFile("song.ym", YmFiles::Dump(YmFiles::Repeat(YmFiles::Tone(0, 100, 15), 500)));
+    const CommandResult result =
+        RunCommand(dir, "SDL_AUDIODRIVER=no-such-driver timeout -k 5 20 '" QBBTOOL_PATH "' play song.ym");
+    EXPECT_EQ(result.code, 1);
+    EXPECT_NE(result.err.find("Method failed for technology 1, falling back on technology 2\n"),
+              std::string::npos)
+        << result.err;
+    EXPECT_NE(result.err.find("qbbtool: song.ym: nothing plays: no sound device could be opened\n"),
+              std::string::npos)
+        << result.err;
+    EXPECT_EQ(result.out, "");
+}
+
 // Both end a looping piece at once. A tool that does not listen is killed
 // 10 s after the signal.
 TEST_F(QbbToolPlayTest, SigintAndSigtermEndItAtOnce)
