@@ -15,6 +15,21 @@
 #include <memory>
 #include <vector>
 
+// libmodplug and libvorbisfile leak on some damaged files of their own (the
+// ABC loader, a chain whose later link fails to open), and LeakSanitizer
+// would stop the run on the first such input. Their frames are known only by
+// their libraries' names (built without frame pointers, the stack of a leak
+// ends at the first of them), so whole libraries are passed over; a leak of
+// ours starts in our frames and is still reported, and the unit tests, run
+// under the sanitisers without these, see the libraries' objects that we
+// fail to hand back.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libmodplug.so\n"
+           "leak:libvorbisfile.so\n"
+           "leak:libvorbis.so\n";
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static const bool registered = [] {
