@@ -1,8 +1,9 @@
 #!/bin/sh
 # Writes the seed corpora of ym_fuzz (fuzz/seeds/ym: YM files in each layout,
 # raw and packed by jlha) and music_fuzz (fuzz/seeds/music: a short Ogg Vorbis
-# tone made by sox and oggenc, and a minimal M.K. module). Needs python3, jlha,
-# sox and oggenc (scripts/install-deps.sh). Run again after changing it.
+# tone made by sox and oggenc, a chain of two Ogg links of other channels and
+# rates, and a minimal M.K. module). Needs python3, jlha, sox and oggenc
+# (scripts/install-deps.sh). Run again after changing it.
 set -e
 cd "$(dirname "$0")"
 mkdir -p seeds/ym seeds/music
@@ -78,3 +79,8 @@ cp "$work/packed6.lzh" seeds/ym/packed6.ym
 cp "$work/tiny.mod" seeds/music/tiny.mod
 sox -n -r 8000 -c 1 -b 16 "$work/tone.wav" synth 0.2 sine 440
 oggenc -Q -q 0 -o seeds/music/tone.ogg "$work/tone.wav"
+# Mono 8000 Hz, then stereo 11025 Hz: the second link is converted.
+sox -n -r 11025 -c 2 -b 16 "$work/stereo.wav" synth 0.2 sine 330 sine 550
+oggenc -Q -q 0 -s 1 -o "$work/first.ogg" "$work/tone.wav"
+oggenc -Q -q 0 -s 2 -o "$work/second.ogg" "$work/stereo.wav"
+cat "$work/first.ogg" "$work/second.ogg" >seeds/music/chain.ogg
