@@ -9,9 +9,10 @@ class QbbToolOS;
 // a music file the way the engine does (its music formats, Music,
 // MusicManager and the sound service) and shows where it is, so that one can
 // hear what the engine makes of a file. Without --seconds it plays the piece
-// once, or for ever with --loop (Ctrl+C or SIGTERM stops it); a fade-out ends with the
-// end. Answers QbbTool's exit codes; the piece's details and position go to
-// out, messages to err, the engine's text about the file among them.
+// once, or for ever with --loop (Ctrl+C or SIGTERM stops it); a fade-out ends
+// with the end. With no sound device to play through it says so and plays
+// nothing. Answers QbbTool's exit codes; the piece's details and position go
+// to out, messages to err, the engine's text about the file among them.
 class PlayCommand {
 public:
     PlayCommand(std::FILE* output, std::FILE* messages, QbbToolOS& toolOS)
