@@ -15,9 +15,10 @@ Music::Music(Asset& asset)
 {
     if (!format)
         return;
-    // A decoder that could not read its file has no PCM to make a stream for.
+    // A decoder that could not read its file has no PCM to make a stream for,
+    // nor one whose frame is larger than half the ring.
     Platform_Sound* sound = Platform::GetPlatform_Sound();
-    if (sound && FrameBytes() > 0) {
+    if (sound && FrameBytes() > 0 && refill.GetRingSize() > 0) {
         stream.reset(sound->CreateSoundStream(
             format->GetChannels(), format->GetFrequency(), format->GetBitsPerSample(), refill.GetRingSize()));
     }
