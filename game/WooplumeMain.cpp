@@ -6,12 +6,16 @@
 #include "app/FrameJournal.h"
 #include "app/FrameTime.h"
 #include "app/InputManager.h"
+#include "core/Diagnostics.h"
 #include "game/cGame.h"
 #include "game/cModeManager.h"
 #include "platform/Platform.h"
 #include "platform/PlatformMain.h"
 #include "platform/PlatformSetup.h"
 #include "platform/Platform_Screen.h"
+
+#include <string>
+#include <vector>
 
 int GameMain(const char* commandLine)
 {
@@ -25,8 +29,16 @@ int GameMain(const char* commandLine)
         screen->SetInterpolationMode(true);
     }
     FrameTime frameTime;
+    const std::vector<std::string> folders = cGame::DataFolders();
+    std::string dataFolder;
+    if (!cGame::FindDataFolder(folders, dataFolder)) {
+        DebugText("The game's files (Honeylines.xml, or Wooplume.zip) are in none of these folders:\n");
+        for (const std::string& folder : folders)
+            DebugText("  %s\n", folder.empty() ? "the working directory" : folder.c_str());
+        return 1;
+    }
     FrameJournal journal(commandLine);
-    cGame::Create(cGame::FindDataFolder(), journal.GetSeed());
+    cGame::Create(dataFolder, journal.GetSeed());
     cModeManager* modes = cGame::GetInstance()->GetModeManager();
 
     bool running = true;

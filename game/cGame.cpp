@@ -11,7 +11,8 @@
 #include <vector>
 
 // WOOPLUME_INSTALLED_DATA, set by the build, is where an installed game
-// keeps its files, relative to the executable's folder.
+// keeps its files, relative to the executable's folder; WOOPLUME_SOURCE_DATA
+// is the source tree's data folder, for a build run where it was built.
 
 cGame* cGame::instance = nullptr;
 
@@ -31,7 +32,7 @@ bool FileExists(const std::string& path)
 
 } // namespace
 
-std::string cGame::FindDataFolder()
+std::vector<std::string> cGame::DataFolders()
 {
     Platform_OS* os = Platform::GetPlatform_OS();
     const char* executableFolder = os ? os->GetExecutableFolder() : nullptr;
@@ -40,16 +41,26 @@ std::string cGame::FindDataFolder()
         folders.push_back(std::string(executableFolder) + "/");
         folders.push_back(std::string(executableFolder) + "/" WOOPLUME_INSTALLED_DATA "/");
     }
-    for (const std::string& folder : folders) {
-        if (FileExists(folder + kContentFile))
-            return folder;
+    folders.push_back(WOOPLUME_SOURCE_DATA "/");
+    return folders;
+}
+
+bool cGame::FindDataFolder(const std::vector<std::string>& folders, std::string& folder)
+{
+    for (const std::string& candidate : folders) {
+        if (FileExists(candidate + kContentFile)) {
+            folder = candidate;
+            return true;
+        }
         // Names in the archive start at its root. One the manager refuses
         // has said why; the search goes on.
-        if (ArchiveManager::Exists() && FileExists(folder + kArchiveFile) &&
-            ArchiveManager::GetInstance()->Mount(Filename((folder + kArchiveFile).c_str())))
-            return "";
+        if (ArchiveManager::Exists() && FileExists(candidate + kArchiveFile) &&
+            ArchiveManager::GetInstance()->Mount(Filename((candidate + kArchiveFile).c_str()))) {
+            folder = "";
+            return true;
+        }
     }
-    return "";
+    return false;
 }
 
 void cGame::Create(const std::string& dataFolder, uint32_t randomSeed)

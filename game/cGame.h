@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 class cBitmapFont;
 class cModeManager;
@@ -22,13 +23,16 @@ public:
     static void Destroy();
     static cGame* GetInstance() { return instance; }
 
-    // Where the game's files are. The working directory, the executable's
-    // folder and the installed folder beside it are searched in that order;
-    // the first that holds Honeylines.xml is the answer (with a trailing
-    // '/', or "" for the working directory), and the first that holds
-    // Wooplume.zip instead has the archive mounted, its names starting at
-    // its root (""). With neither, the working directory.
-    static std::string FindDataFolder();
+    // The folders that may hold the game's files, in the order they are
+    // searched: the working directory (""), the executable's folder, the
+    // installed folder beside it and, last, the source tree's data folder,
+    // for a build that was never installed. Each but the first ends in '/'.
+    static std::vector<std::string> DataFolders();
+    // The first of the folders that holds Honeylines.xml (folder is then
+    // that folder), or Wooplume.zip instead, which is mounted (folder is
+    // then "": the archive's names start at its root). False when none
+    // holds either.
+    static bool FindDataFolder(const std::vector<std::string>& folders, std::string& folder);
 
     cModeManager* GetModeManager() const { return modeManager; }
     cBitmapFont* GetFont() const { return font; }

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "assets/ResourceManager.h"
 #include "game/cGame.h"
 #include "game/cModeManager.h"
@@ -164,6 +167,26 @@ TEST_F(GameModesTest, TheSplashDrawsTheLogoCentredUnderItsFade)
     SpriteSystem::GetInstance()->Render(&half);
     const uint16_t logo = logoOnly.GetPixelColor(313, 258, 0);
     EXPECT_EQ(half.GetPixelColor(313, 258, 0), Blend565(logo, 0x0000, 127));
+}
+
+// The working directory first, the source tree's data folder last; the
+// first folder holding the content file, or the archive, wins.
+TEST_F(GameModesTest, TheGamesFilesAreLookedForInOrder)
+{
+    const std::vector<std::string> folders = cGame::DataFolders();
+    ASSERT_GE(folders.size(), 2u);
+    EXPECT_EQ(folders.front(), "");
+    EXPECT_EQ(folders.back(), std::string(QUIBB_GAME_DATA_DIR) + "/");
+
+    const std::string empty = directory.Root().string() + "/Empty/";
+    const std::string second = directory.Root().string() + "/Second/";
+    directory.MakeDirectory("Empty");
+    directory.WriteFile("Second/Honeylines.xml", "<Honeylines/>");
+    std::string found = "unset";
+    EXPECT_FALSE(cGame::FindDataFolder({empty}, found));
+    EXPECT_EQ(found, "unset");
+    ASSERT_TRUE(cGame::FindDataFolder({empty, second, folder}, found));
+    EXPECT_EQ(found, second);
 }
 
 } // namespace
