@@ -6,6 +6,7 @@
 #include "app/FrameJournal.h"
 #include "app/FrameTime.h"
 #include "app/InputManager.h"
+#include "app/ProgramOptions.h"
 #include "core/Diagnostics.h"
 #include "game/cGame.h"
 #include "game/cModeManager.h"
@@ -14,12 +15,20 @@
 #include "platform/PlatformSetup.h"
 #include "platform/Platform_Screen.h"
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
 int GameMain(const char* commandLine)
 {
+    // Asked from a terminal, before any window opens.
+    if (ProgramOptions::AsksForHelp(commandLine)) {
+        std::fputs(ProgramOptions::Help("wooplume").c_str(), stdout);
+        return 0;
+    }
     PlatformSetup(commandLine, cGame::kScreenWidth, cGame::kScreenHeight);
+    for (const std::string& word : ProgramOptions::Unknown(commandLine))
+        DebugText("%s: there is no such option; it is ignored (--help lists them)\n", word.c_str());
 
     // Destroyed in reverse: the journal, the back buffer, then the application.
     Application application("Wooplume");
