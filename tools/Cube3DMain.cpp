@@ -238,10 +238,11 @@ int GameMain(const char* commandLine)
     if (!options.image.empty()) {
         Asset file{Filename(options.image.c_str())};
         cubeTexture.reset(device->CreateTexture(file));
-        if (cubeTexture && cubeTexture->GetWidth() == 0)
-            std::fprintf(stderr,
-                         "cube3d: %s is no image the engine reads; the cube stays plain\n",
-                         options.image.c_str());
+        if (cubeTexture && cubeTexture->GetWidth() == 0) {
+            // The resource manager's line above says why.
+            std::fprintf(stderr, "cube3d: %s is no image the engine reads\n", options.image.c_str());
+            return 1;
+        }
     } else {
         cubeTexture.reset(device->CreateTexture(*Checkerboard()));
     }

@@ -1,8 +1,8 @@
 #!/bin/sh
 # The 3-D example as a user starts it: wrong usage is refused; under Xvfb
 # with Mesa its 626 x 596 window shows the cube and, after the frames asked
-# for, it ends with exit code 0; on a display without OpenGL it says so and
-# ends with exit code 1.
+# for, it ends with exit code 0; an image it cannot read, or a display
+# without OpenGL, it names and ends with exit code 1.
 program=$1
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/../support/game_window.sh"
@@ -27,9 +27,15 @@ code=$?
 game=
 [ "$code" -eq 0 ] || fail "exit code $code after its frames"
 
+"$program" "$workdir/Missing.png" --frames 10 >"$workdir/out.txt" 2>&1
+code=$?
+[ "$code" -eq 1 ] || fail "exit code $code for a missing image"
+grep -q "^cube3d: $workdir/Missing.png is no image the engine reads$" "$workdir/out.txt" ||
+    fail "no word of the missing image"
+
 start_xvfb -extension GLX >/dev/null || { echo "skipped: Xvfb did not start"; exit 77; }
 "$program" --frames 10 >"$workdir/out.txt" 2>&1
 code=$?
 [ "$code" -eq 1 ] || fail "exit code $code without OpenGL"
 grep -q "^cube3d: no OpenGL 2.1 to draw with$" "$workdir/out.txt" || fail "no word of the missing OpenGL"
-echo "usage refused; 626x596 window, 180 frames, exit code 0; without OpenGL exit code 1"
+echo "usage refused; 626x596 window, 180 frames, exit code 0; a missing image or no OpenGL: exit code 1"
