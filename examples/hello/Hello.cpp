@@ -76,8 +76,9 @@ int GameMain(const char* commandLine)
         BitmapStripRef strip;
         LoadBitmapStrip((folder + "Texture/Orvanta.png").c_str(), strip, 1, Transformation_None);
         picture.SetBitmap(strip);
+        // Centred below the line of text, whatever the picture's size.
+        picture.SetPosition((kWidth - strip.GetCelWidth(0)) / 2, 80 + (kHeight - 80 - strip.GetCelHeight(0)) / 2);
         ReleaseBitmapStrip(strip);
-        picture.SetPosition(kWidth / 2 - 100, 120);
         TextLine text(font, "Hello from Quibb!");
         text.SetPosition(kWidth / 2, 40);
 
