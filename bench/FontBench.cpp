@@ -3,7 +3,8 @@
 // "time ratio" column of RatioReporter is the layout's cost over the bare
 // blits (1.20 would be 20% overhead). The constructor, which measures every
 // box and 94 x 94 kerning pairs after loading the sheet, is reported
-// against one frame of 16.7 ms in its "per_frame" column.
+// against one frame of 16.7 ms in its "x_frame" column (0.25: a quarter
+// of a frame).
 
 #include "assets/ResourceManager.h"
 #include "platform/Platform.h"
@@ -15,6 +16,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -96,12 +98,14 @@ void FontConstruct(benchmark::State& state)
     const std::string path = FontPath();
     // Without the scene's font, every construction reads the file afresh.
     scene.font.reset();
+    const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
         cBitmapFont font(path.c_str(), 48, 56, 2, 20, 60, 1);
         benchmark::DoNotOptimize(font.GetKerning('A', 'V'));
     }
-    state.counters["per_frame"] = benchmark::Counter(
-        kFrameSeconds, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
+    // What one construction costs in frames of 1/60 s, a plain number.
+    state.counters["x_frame"] = elapsed.count() / double(state.iterations()) / kFrameSeconds;
 }
 
 } // namespace

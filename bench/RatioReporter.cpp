@@ -48,10 +48,14 @@ void RatioReporter::Finalize()
 {
     ConsoleReporter::Finalize();
     const double memcpyRate = RateOf("Memcpy");
-    std::printf("\n%-28s %10s %10s %10s  %s\n", "benchmark", "Mpx/s", "x memcpy", "x peer", "peer");
+    bool drawingHeader = false;
     for (const Rate& rate : rates) {
         if (!rate.drawing) {
             continue;
+        }
+        if (!drawingHeader) {
+            std::printf("\n%-28s %10s %10s %10s  %s\n", "benchmark", "Mpx/s", "x memcpy", "x peer", "peer");
+            drawingHeader = true;
         }
         const double peerRate = rate.peer.empty() ? 0 : RateOf(rate.peer);
         std::printf("%-28s %10.0f %10.3g ",
