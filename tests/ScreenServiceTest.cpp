@@ -339,13 +339,17 @@ TEST_F(ScreenServiceTest, CountsTheFramesOfEachSecondIntoThePicture)
     }
 }
 
-// The software renderer has no vertical-blank wait: the technology paces
-// itself to 60 frames a second, sleeping rather than spinning.
-TEST_F(ScreenServiceTest, TheSoftwareTechnologyPacesItselfWithoutBurningTheProcessor)
+// The software renderer and the window's surface have no vertical-blank
+// wait: each technology paces itself to 60 frames a second, sleeping rather
+// than spinning.
+class ScreenPacingTest : public ScreenServiceTest, public ::testing::WithParamInterface<int> { };
+
+TEST_P(ScreenPacingTest, TheTechnologyPacesItselfWithoutBurningTheProcessor)
 {
-    Open("-window -forceddraw");
+    const int technology = GetParam();
+    Open(technology == 1 ? "-window -forceddraw" : "-window -forcegdi");
     Present(64, 64);
-    ASSERT_EQ(screen->GetTechnologyIndex(), 1);
+    ASSERT_EQ(screen->GetTechnologyIndex(), technology);
     const int frames = 12;
     std::clock_t cpuStart = std::clock();
     auto start = std::chrono::steady_clock::now();
@@ -356,5 +360,7 @@ TEST_F(ScreenServiceTest, TheSoftwareTechnologyPacesItselfWithoutBurningTheProce
     EXPECT_GE(wall, (frames - 1) * 0.9 / 60.0);
     EXPECT_LT(cpu, 0.6 * wall);
 }
+
+INSTANTIATE_TEST_SUITE_P(SoftwareAndSurface, ScreenPacingTest, ::testing::Values(1, 2));
 
 } // namespace

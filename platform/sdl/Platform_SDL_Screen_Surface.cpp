@@ -83,6 +83,7 @@ Platform_SDL_Screen_Surface::Platform_SDL_Screen_Surface(SDL_Window* window, boo
     , height_(height)
     , lastWidth_(0)
     , lastHeight_(0)
+    , pacer_(window)
 { }
 
 Platform_SDL_Screen_Surface::~Platform_SDL_Screen_Surface()
@@ -198,6 +199,7 @@ bool Platform_SDL_Screen_Surface::Present(const uint16_t* colorData, int width, 
     if (!surface)
         return false;
     WritePicture(surface, colorData, width, height, modulateColor);
+    pacer_.Wait();
     if (SDL_UpdateWindowSurface(window_) != 0) {
         DebugText("SDL_UpdateWindowSurface failed: %s\n", SDL_GetError());
         return false;

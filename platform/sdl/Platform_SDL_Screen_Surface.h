@@ -2,13 +2,15 @@
 
 #include <SDL.h>
 
+#include "platform/sdl/Platform_SDL_Screen_Pacer.h"
 #include "platform/sdl/Platform_SDL_Screen_Technology.h"
 
 // Technology 2: the window's own surface, written pixel by pixel and shown
 // with SDL_UpdateWindowSurface. Whole-number enlargement only: a picture that
 // fits is enlarged as far as it fits and centred, a larger one shows its
 // top-left part. Pixels are widened to 8 bits a channel as a 16-bit picture
-// is shown on a display; the rest of the window is black. It does not wait.
+// is shown on a display; the rest of the window is black. The surface has no
+// vertical-blank wait, so the technology paces itself to the display's rate.
 class Platform_SDL_Screen_Surface : public Platform_SDL_Screen_Technology {
 public:
     Platform_SDL_Screen_Surface(SDL_Window* window, bool fullscreen, int width, int height);
@@ -36,4 +38,5 @@ private:
     int height_;
     int lastWidth_;
     int lastHeight_;
+    Platform_SDL_Screen_Pacer pacer_;
 };
