@@ -249,6 +249,8 @@ Platform_SDL_OS::Platform_SDL_OS(const char* commandLine)
     window_ = SDL_CreateWindow(kDefaultTitle, 0, 0, 320, 200, SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
     if (window_)
         SDL_GetWindowSize(window_, &clientWidth_, &clientHeight_);
+    if (window_ && SDL_strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0)
+        Platform_SDL_DisplayLoss::WatchWindow(window_);
     // Typed characters arrive only while text input is on.
     SDL_StartTextInput();
     cursor_ = SDL_GetDefaultCursor();
