@@ -166,6 +166,16 @@ const char* cPlayMode::GetSpeechText(int entry) const
     return entry == 0 || entry == 1 ? speech[entry].text : "";
 }
 
+float cPlayMode::MeterEffect(int affinityClass)
+{
+    return kClassEffect[affinityClass];
+}
+
+int cPlayMode::GetAffinity(int noun, int verb) const
+{
+    return affinity[size_t(noun) * verbs.size() + size_t(verb)];
+}
+
 void cPlayMode::OnLoad()
 {
     LoadPicture(background, folder + "Texture/Background.png");
@@ -280,7 +290,7 @@ void cPlayMode::PayCompliment()
                   nouns[size_t(noun)].c_str());
     AddSpeech(kPlayer, compliment);
 
-    const int affinityClass = affinity[size_t(noun) * verbs.size() + size_t(verb)];
+    const int affinityClass = GetAffinity(noun, verb);
     int& next = nextResponse[affinityClass];
     // A class without any answer in the content gets an empty line.
     AddSpeech(kDate, next >= 0 ? responses[size_t(next)].text.c_str() : "");
@@ -296,7 +306,7 @@ void cPlayMode::PayCompliment()
             }
         }
     }
-    meterTarget += kClassEffect[affinityClass];
+    meterTarget += MeterEffect(affinityClass);
     SetState(kSpeech);
 }
 

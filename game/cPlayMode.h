@@ -37,6 +37,11 @@ public:
 
     // The date's closing line for where the meter stands.
     static const char* ClosingLine(float meter);
+    // Affinity classes run from 0, an absurd pair, through 1, awkward but
+    // harmless, to 2, a pair that fits.
+    static constexpr int kClassCount = 3;
+    // How far a compliment of the class moves the meter's target.
+    static float MeterEffect(int affinityClass);
 
     // Reads the content at once; a missing file leaves every list empty.
     cPlayMode(const std::string& dataFolder, uint32_t randomSeed);
@@ -52,6 +57,8 @@ public:
     int GetVerbCount() const { return int(verbs.size()); }
     int GetNounCount() const { return int(nouns.size()); }
     int GetResponseCount() const { return int(responses.size()); }
+    // The class of the compliment made of the noun and the verb.
+    int GetAffinity(int noun, int verb) const;
 
 protected:
     void OnLoad() override;
@@ -68,8 +75,6 @@ private:
         Speaker speaker = kNobody;
         char text[kMaxSpeechLength + 1] = {};
     };
-    static constexpr int kClassCount = 3;
-
     void ReadContent(const std::string& path);
     void SetState(State newState);
     void AddSpeech(Speaker speaker, const char* text);
