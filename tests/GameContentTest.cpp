@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -66,6 +69,8 @@ TEST_F(GameContentTest, EveryNounHasARowOfAClassForEveryVerb)
         EXPECT_EQ(rows[noun].size(), verbs.size());
         EXPECT_EQ(rows[noun].find_first_not_of("012"), std::string::npos) << rows[noun];
     }
+    // Answers of a class come in turn: with eight, a date rarely hears one
+    // twice.
     int perClass[3] = {};
     for (const auto& response : responses) {
         ASSERT_GE(response.first, 0) << response.second;
@@ -73,7 +78,47 @@ TEST_F(GameContentTest, EveryNounHasARowOfAClassForEveryVerb)
         ++perClass[response.first];
     }
     for (int count : perClass)
-        EXPECT_GE(count, 4);
+        EXPECT_GE(count, 8);
+}
+
+// The words of a line in lower case, without their punctuation.
+std::vector<std::string> Words(const std::string& line)
+{
+    std::vector<std::string> words(1);
+    for (char c : line) {
+        if (c == ' ') {
+            if (!words.back().empty())
+                words.emplace_back();
+        } else if (std::isalpha(static_cast<unsigned char>(c)) || c == '\'') {
+            words.back() += char(std::tolower(static_cast<unsigned char>(c)));
+        }
+    }
+    if (words.back().empty())
+        words.pop_back();
+    return words;
+}
+
+// One date hears many answers: none may echo another, neither by two words
+// in a row nor by its last word.
+TEST_F(GameContentTest, NoTwoAnswersShareAPhraseOrAnEnding)
+{
+    std::map<std::string, std::string> phrases;
+    std::map<std::string, std::string> endings;
+    for (const auto& response : responses) {
+        const std::string& answer = response.second;
+        const std::vector<std::string> words = Words(answer);
+        ASSERT_FALSE(words.empty()) << '"' << answer << '"';
+        std::set<std::string> own;
+        for (size_t i = 0; i + 1 < words.size(); ++i)
+            own.insert(words[i] + ' ' + words[i + 1]);
+        for (const std::string& phrase : own) {
+            const auto [first, isNew] = phrases.emplace(phrase, answer);
+            EXPECT_TRUE(isNew) << '"' << phrase << "\" in \"" << first->second << "\" and \"" << answer
+                               << '"';
+        }
+        const auto [first, isNew] = endings.emplace(words.back(), answer);
+        EXPECT_TRUE(isNew) << '"' << first->second << "\" and \"" << answer << "\" end alike";
+    }
 }
 
 // The game draws its lines without wrapping: every compliment the words can
