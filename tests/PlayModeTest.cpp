@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <set>
 #include <string>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "game/cPlayMode.h"
 #include "render/Bitmap_16bit.h"
 #include "render/Rgb565.h"
+#include "render/cBitmapFont.h"
 #include "support/GameFixture.h"
 
 namespace {
@@ -350,6 +352,98 @@ TEST_F(PlayModeTest, TheSceneIsCoveredByTheMeterAndThePurple)
     EXPECT_EQ(frame.GetPixelColor(187, 100, 0), 0x6FFF);
     EXPECT_EQ(frame.GetPixelColor(625, 171, 0), 0x6FFF);
     EXPECT_NE(frame.GetPixelColor(625, 172, 0), 0x6FFF);
+}
+
+// How light a colour shows on a display (sRGB), from 0 for black to 1 for
+// white, as contrast ratios between text and what is behind it count it.
+double Luminance(uint16_t color)
+{
+    auto linear = [](unsigned channel) {
+        const double c = channel / 255.0;
+        return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(WidenRed565(color)) + 0.7152 * linear(WidenGreen565(color)) +
+        0.0722 * linear(WidenBlue565(color));
+}
+
+double ContrastRatio(uint16_t a, uint16_t b)
+{
+    const double la = Luminance(a);
+    const double lb = Luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// Drawn at half opacity over the table, the option cards keep their black
+// labels plainly readable: against every pixel behind a glyph the label's
+// colour contrasts 7:1 at least (what readers with low vision need of small
+// text), and what lies behind the glyphs differs in lightness by 1.3:1 at
+// most, so that nothing on the table shows through as a shape among them.
+TEST_F(PlayModeTest, TheOptionLabelsStandOutOnTheirCards)
+{
+    WriteContent({"A", "B"}, {"a", "b"}, {"11", "11"}, kOneOfEach);
+    Start();
+    Compliment();
+    RunUntil(cPlayMode::kPlayerTurn);
+    RunState(64); // the options show after a second
+    cBitmapFont* font = cGame::GetInstance()->GetFont();
+    const uint16_t labelColor = font->GetLayerColor(0);
+    ASSERT_EQ(font->GetLayerAlpha(0), 255);
+    // The scene with the cards and no label on them: what the labels cover.
+    font->SetLayerColor(0, 0, 0, 0, 0);
+    Bitmap_16bit frame(626, 596);
+    Render(frame);
+
+    double lowestContrast = 1e9;
+    double darkest = 1;
+    double lightest = 0;
+    for (const auto& [centerX, label] :
+         {std::pair<int, std::string>{156, "[X] Wooplume"}, {469, "[C] Shush"}}) {
+        font->DrawText(nullptr, centerX, 450, label.c_str(), nullptr, 1, 2, 0, 0, 0);
+        const TextLayoutItem* items = font->GetLayoutItems();
+        for (size_t i = 0; i < label.size(); ++i) {
+            if (!items[i].visible)
+                continue;
+            const cBitmapFont::Glyph glyph = font->GetGlyph(0, items[i].character);
+            const int left = items[i].x + glyph.xOffset;
+            const int top = items[i].y + glyph.yOffset;
+            for (int y = top; y <= top + glyph.y2 - glyph.y1; ++y) {
+                for (int x = left; x <= left + glyph.x2 - glyph.x1; ++x) {
+                    const uint16_t behind = frame.GetPixelColor(x, y, 0);
+                    lowestContrast = std::min(lowestContrast, ContrastRatio(labelColor, behind));
+                    darkest = std::min(darkest, Luminance(behind));
+                    lightest = std::max(lightest, Luminance(behind));
+                }
+            }
+        }
+    }
+    EXPECT_GE(lowestContrast, 7.0);
+    EXPECT_LE((lightest + 0.05) / (darkest + 0.05), 1.3);
+}
+
+// The meter's picture lays its bar on ice of the cover's own colour: at a
+// full meter, which covers nothing, the rows above and below the bar and
+// the columns beside it are that colour already, so that where the cover
+// hides the bar it shows the bar's empty part rather than a flat block.
+TEST_F(PlayModeTest, TheMeterBarLiesOnIceOfTheCoversColour)
+{
+    WriteContent({"A", "B", "C", "D"}, {"a", "b", "c", "d"}, {"2222", "2222", "2222", "2222"}, kOneOfEach);
+    Start();
+    for (int i = 0; i < 3; ++i)
+        Compliment();
+    RunUntil(cPlayMode::kPlayerTurn);
+    ASSERT_EQ(play->GetMeter(), 1.0f);
+    Bitmap_16bit frame(626, 596);
+    Render(frame);
+    constexpr int kIce = 6; // pixels of bare ice at least, round the bar
+    int wrong = 0;
+    for (int y = 0; y < 172; ++y) {
+        for (int x = 0; x < 626; ++x) {
+            const bool ice = y < 2 * kIce || y >= 172 - 2 * kIce || x < kIce || x >= 626 - kIce;
+            wrong += ice && frame.GetPixelColor(x, y, 0) != 0x6FFF ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(wrong, 0) << "pixels of the ice round the bar not the cover's colour";
+    EXPECT_NE(frame.GetPixelColor(313, 86, 0), 0x6FFF) << "the bar itself";
 }
 
 } // namespace
