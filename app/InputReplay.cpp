@@ -5,6 +5,7 @@
 
 #include "app/InputRecording.h"
 #include "assets/Asset.h"
+#include "assets/AssetProblem.h"
 #include "core/Diagnostics.h"
 
 bool InputReplay::Load(const char* path)
@@ -18,13 +19,23 @@ bool InputReplay::Load(Asset& asset, const char* name)
     using namespace InputRecording;
     *this = InputReplay();
     if (!asset.Open())
-        return Refuse(name, "the file cannot be read");
+        return Refuse(name, AssetProblem::WhyNotOpened(asset.GetFilename().GetString()));
     const int size = asset.GetSize();
-    uint8_t header[kHeaderSize];
-    if (size < kHeaderSize || asset.Read(header, kHeaderSize) != kHeaderSize ||
-        std::memcmp(header, kMagic, sizeof(kMagic)) != 0)
-        return Refuse(name, "it is not a recording of input");
+    uint8_t header[kHeaderSize] = {};
+    const int got = asset.Read(header, kHeaderSize);
+    // A file that starts as a recording but ends within its header was cut.
+    const int compared = got < int(sizeof(kMagic)) ? got : int(sizeof(kMagic));
+    if (got < 1 || std::memcmp(header, kMagic, size_t(compared)) != 0)
+        return Refuse(name, got < 1 ? "the file is empty" : "it is not a recording of input");
     char reason[128];
+    if (size < kHeaderSize || got != kHeaderSize) {
+        std::snprintf(reason,
+                      sizeof(reason),
+                      "it is cut short: its header takes %d bytes, the file has %d",
+                      kHeaderSize,
+                      size);
+        return Refuse(name, reason);
+    }
     const uint32_t version = Get32(header + 8);
     if (version != kVersion) {
         std::snprintf(reason, sizeof(reason), "its version %u is not known", unsigned(version));

@@ -143,7 +143,7 @@ TEST_F(FrameJournalTest, WithoutAUsableReplayTheProgramRunsOnItsOwnInput)
     } cases[] = {
         {"-replay " + (directory / "cut.rec"),
          "Replay " + (directory / "cut.rec") +
-             ": it is not a recording of input; the game runs without it\n"},
+             ": it is cut short: its header takes 20 bytes, the file has 9; the game runs without it\n"},
         {"-window -replay", "-replay: a file name must follow it\n"},
         {"-fast", "-fast: there is no replay to run fast\n"},
     };

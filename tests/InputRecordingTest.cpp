@@ -120,8 +120,11 @@ TEST_F(InputRecordingTest, BrokenRecordingsAreRefusedWithTheirReason)
         std::string bytes;
         const char* reason;
     } cases[] = {
-        {"empty", "", "it is not a recording of input"},
-        {"cut in the header", good.substr(0, 12), "it is not a recording of input"},
+        {"empty", "", "the file is empty"},
+        {"cut in the header",
+         good.substr(0, 12),
+         "it is cut short: its header takes 20 bytes, the file has 12"},
+        {"cut in the magic", good.substr(0, 5), "it is cut short: its header takes 20 bytes, the file has 5"},
         {"another magic", damaged(good, 0, 'X'), "it is not a recording of input"},
         {"a later version", RecordingBytes(2, 7, 3, 3), "its version 2 is not known"},
         {"cut in a frame",
@@ -158,7 +161,8 @@ TEST_F(InputRecordingTest, BrokenRecordingsAreRefusedWithTheirReason)
     InputReplay missing;
     EXPECT_FALSE(missing.Load((directory / "nothing.rec").c_str()));
     ASSERT_EQ(os->debugLines.size(), 1u);
-    EXPECT_NE(os->debugLines[0].find("the file cannot be read"), std::string::npos);
+    EXPECT_NE(os->debugLines[0].find(": there is no such file; the game runs without it"), std::string::npos)
+        << os->debugLines[0];
 }
 
 TEST_F(InputRecordingTest, ARecordingThatCannotBeWrittenSaysSo)
