@@ -49,4 +49,10 @@ public:
     // still be taken, but nothing more will come; a new Connect starts
     // afresh. Always false on UDP, whose peer never says it has gone.
     virtual bool HasPeerEnded() = 0;
+
+    // Why the last Connect, or the connection it made, failed, in the words
+    // of GetSocketErrorText ("No connection could be made because the target
+    // machine actively refused it."); null while nothing has failed since
+    // that Connect.
+    virtual const char* GetFailure() = 0;
 };

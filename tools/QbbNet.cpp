@@ -153,11 +153,13 @@ int QbbNet::Connect(int protocol, const char* host, int port)
                                                             : nullptr);
     bool connected = client && client->Connect();
     for (int frame = 0; connected && !client->IsConnected(); ++frame) {
-        connected = frame < kConnectFrames && !*stopRequested;
+        connected = frame < kConnectFrames && !*stopRequested && !client->GetFailure();
         Frame();
     }
     if (!connected) {
-        std::fprintf(err, "qbbnet: cannot connect to %s port %d\n", host, port);
+        const char* why = client ? client->GetFailure() : nullptr;
+        std::fprintf(
+            err, "qbbnet: cannot connect to %s port %d: %s\n", host, port, why ? why : "no answer in time");
         return kExitNetwork;
     }
 
@@ -188,7 +190,12 @@ int QbbNet::Connect(int protocol, const char* host, int port)
             std::fflush(out);
         }
         if (!client->IsConnected()) {
-            std::fprintf(err, "qbbnet: the connection to %s port %d failed\n", host, port);
+            const char* why = client->GetFailure();
+            std::fprintf(err,
+                         "qbbnet: the connection to %s port %d failed: %s\n",
+                         host,
+                         port,
+                         why ? why : "it was closed");
             return kExitNetwork;
         }
         if (client->HasPeerEnded()) {

@@ -6,7 +6,16 @@
 
 #include <string>
 
+#include "platform/SocketErrorText.h"
 #include "platform/posix/Platform_Posix_Network.h"
+#include "platform/posix/Platform_Posix_SocketErrorText.h"
+
+namespace {
+
+// Windows Sockets' code for a host name that cannot be resolved.
+constexpr int kWsaHostNotFound = 11001;
+
+} // namespace
 
 Platform_Posix_Network_Client::Platform_Posix_Network_Client(Platform_Posix_Network* network, int protocol,
                                                              const char* host, int port)
@@ -49,12 +58,15 @@ bool Platform_Posix_Network_Client::Connect()
     CloseSocket();
     receiveBuffer_.Clear();
     peerEnded_ = false;
+    failure_ = nullptr;
     if (!network_)
         return false;
 
     addrinfo* addresses = nullptr;
-    if (!Platform_Posix_Network::Resolve(host_.c_str(), port_, protocol_, AF_UNSPEC, addresses))
+    if (!Platform_Posix_Network::Resolve(host_.c_str(), port_, protocol_, AF_UNSPEC, addresses)) {
+        failure_ = GetSocketErrorText(kWsaHostNotFound);
         return false;
+    }
     const addrinfo& first = *addresses;
     bool started = socket_.Adopt(socket(first.ai_family, first.ai_socktype, first.ai_protocol)) &&
         network_->Watch(socket_.GetDescriptor(), this);
@@ -70,9 +82,10 @@ bool Platform_Posix_Network_Client::Connect()
         else
             started = false;
     }
+    const int error = errno;
     freeaddrinfo(addresses);
     if (!started)
-        CloseSocket();
+        Fail(error);
     return started;
 }
 
@@ -110,6 +123,11 @@ bool Platform_Posix_Network_Client::HasPeerEnded()
     return peerEnded_;
 }
 
+const char* Platform_Posix_Network_Client::GetFailure()
+{
+    return failure_;
+}
+
 bool Platform_Posix_Network_Client::Poll()
 {
     if (!socket_.IsOpen())
@@ -119,8 +137,8 @@ bool Platform_Posix_Network_Client::Poll()
             return false;
         // A refused or failed connection also makes the socket writable;
         // only its pending error tells the two apart.
-        if (socket_.GetPendingError() != 0) {
-            CloseSocket();
+        if (const int error = socket_.GetPendingError()) {
+            Fail(error);
             return false;
         }
         connecting_ = false;
@@ -133,7 +151,7 @@ bool Platform_Posix_Network_Client::Poll()
     if (socket_.CanWrite() && !sendBuffer_.IsEmpty()) {
         const bool sent = datagrams ? socket_.SendDatagrams(sendBuffer_) : socket_.SendStream(sendBuffer_);
         if (!sent) {
-            CloseSocket();
+            Fail(errno);
             return false;
         }
     }
@@ -145,7 +163,7 @@ bool Platform_Posix_Network_Client::Poll()
             ? socket_.ReceiveDatagrams(receiveBuffer_, Platform_Network::kMaxQueued)
             : socket_.ReceiveStream(receiveBuffer_, room);
         if (received == Platform_Posix_Network_Socket::Failed) {
-            CloseSocket();
+            Fail(errno);
             return false;
         }
         peerEnded_ = received == Platform_Posix_Network_Socket::Ended;
@@ -157,6 +175,12 @@ void Platform_Posix_Network_Client::Detach()
 {
     CloseSocket();
     network_ = nullptr;
+}
+
+void Platform_Posix_Network_Client::Fail(int errnoValue)
+{
+    failure_ = GetPosixSocketErrorText(errnoValue);
+    CloseSocket();
 }
 
 void Platform_Posix_Network_Client::CloseSocket()

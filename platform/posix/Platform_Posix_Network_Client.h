@@ -25,6 +25,7 @@ public:
     int GetReceivedSize() override;
     int Receive(DynamicBuffer& target) override;
     bool HasPeerEnded() override;
+    const char* GetFailure() override;
 
     // The socket's largest message size (its send buffer), read when the
     // connection starts; 0 before.
@@ -49,6 +50,8 @@ public:
 
 private:
     void CloseSocket();
+    // Closes the socket, keeping why in the words of Windows Sockets.
+    void Fail(int errnoValue);
     bool HasWork() const;
     // Tells the service that the client has something to do.
     void Activate();
@@ -64,4 +67,5 @@ private:
     NetworkQueue receiveBuffer_;
     NetworkQueue sendBuffer_;
     int maxMessageSize_ = 0;
+    const char* failure_ = nullptr;
 };

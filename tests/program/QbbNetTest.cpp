@@ -219,7 +219,13 @@ TEST(QbbNet, FailuresSayWhy)
         {{"serve", "65536"}, 2, "usage:"},
         {{"connect", "127.0.0.1"}, 2, "usage:"},
         {{"serve", std::to_string(busy)}, 1, "qbbnet: cannot listen on port " + std::to_string(busy) + "\n"},
-        {{"connect", "127.0.0.1", nobody}, 1, "qbbnet: cannot connect to 127.0.0.1 port " + nobody + "\n"},
+        {{"connect", "127.0.0.1", nobody},
+         1,
+         "qbbnet: cannot connect to 127.0.0.1 port " + nobody +
+             ": No connection could be made because the target machine actively refused it.\n"},
+        {{"connect", "no-such-host.invalid", "80"},
+         1,
+         "qbbnet: cannot connect to no-such-host.invalid port 80: No such host is known.\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.arguments));
