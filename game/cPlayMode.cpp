@@ -118,12 +118,13 @@ void cPlayMode::ReadContent(const std::string& path)
     verbUsed.assign(verbs.size(), false);
 
     if (!verbs.empty() && nouns.size() > kMaxPairs / verbs.size()) {
-        DebugText("cPlayMode::ReadContent - %s holds %zu compliments and %zu verbs: more pairs than the %zu "
+        // %zu is unknown to the Windows C library's printf.
+        DebugText("cPlayMode::ReadContent - %s holds %llu compliments and %llu verbs: more pairs than the %llu "
                   "an affinity table holds, so the date has no words\n",
                   path.c_str(),
-                  nouns.size(),
-                  verbs.size(),
-                  kMaxPairs);
+                  static_cast<unsigned long long>(nouns.size()),
+                  static_cast<unsigned long long>(verbs.size()),
+                  static_cast<unsigned long long>(kMaxPairs));
         nouns.clear();
         nounUsed.clear();
         verbs.clear();
