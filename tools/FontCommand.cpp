@@ -9,7 +9,6 @@
 
 #include "render/PngWriter.h"
 #include "tools/OutputFile.h"
-#include "tools/ParseWholeNumber.h"
 #include "tools/QbbTool.h"
 
 namespace {
@@ -35,7 +34,7 @@ int TopAboveBase(FT_Face face, char character)
 
 } // namespace
 
-bool FontCommand::Parse(int argc, const char* const* argv)
+bool FontCommand::Parse(int argc, const char* const* argv, UsageProblem& problem)
 {
     if (argc < 2) {
         return false;
@@ -44,12 +43,18 @@ bool FontCommand::Parse(int argc, const char* const* argv)
     sheetPath = argv[1];
     for (int i = 2; i < argc; ++i) {
         bool good = false;
-        if (std::strcmp(argv[i], "--size") == 0 && i + 1 < argc) {
-            good = ParseWholeNumber(argv[++i], 1, 1024, pixelSize);
-        } else if (std::strcmp(argv[i], "--cell") == 0 && i + 2 < argc) {
-            good = ParseWholeNumber(argv[i + 1], 2 * kMargin + 1, 1024, cellWidth) &&
-                ParseWholeNumber(argv[i + 2], 2 * kMargin + 1, 1024, cellHeight);
+        const char* option = argv[i];
+        const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
+        if (std::strcmp(option, "--size") == 0) {
+            good = problem.Number(option, value, 1, 1024, pixelSize);
+            ++i;
+        } else if (std::strcmp(option, "--cell") == 0) {
+            good = problem.Number(option, value, 2 * kMargin + 1, 1024, cellWidth) &&
+                problem.Number(
+                    option, i + 2 < argc ? argv[i + 2] : nullptr, 2 * kMargin + 1, 1024, cellHeight);
             i += 2;
+        } else {
+            problem.Unknown(option);
         }
         if (!good) {
             return false;

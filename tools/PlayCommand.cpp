@@ -63,7 +63,7 @@ void PrintTime(std::FILE* out, float seconds)
 
 } // namespace
 
-bool PlayCommand::Parse(int argc, const char* const* argv)
+bool PlayCommand::Parse(int argc, const char* const* argv, UsageProblem& problem)
 {
     if (argc < 1)
         return false;
@@ -75,15 +75,18 @@ bool PlayCommand::Parse(int argc, const char* const* argv)
             continue;
         }
         const char* value = i + 1 < argc ? argv[++i] : nullptr;
-        bool good = false;
-        if (std::strcmp(option, "--fade-in") == 0)
-            good = ParseSeconds(value, fadeIn);
-        else if (std::strcmp(option, "--fade-out") == 0)
-            good = ParseSeconds(value, fadeOut);
-        else if (std::strcmp(option, "--seconds") == 0)
-            good = ParseSeconds(value, seconds);
-        if (!good)
+        float* target = std::strcmp(option, "--fade-in") == 0 ? &fadeIn
+            : std::strcmp(option, "--fade-out") == 0          ? &fadeOut
+            : std::strcmp(option, "--seconds") == 0           ? &seconds
+                                                              : nullptr;
+        if (!target) {
+            problem.Unknown(option);
             return false;
+        }
+        if (!ParseSeconds(value, *target)) {
+            problem.Wrong(option, value, "a number of seconds from 0 to 86400 is wanted");
+            return false;
+        }
     }
     return true;
 }

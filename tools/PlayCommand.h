@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tools/UsageProblem.h"
+
 #include <cstdio>
 #include <string>
 
@@ -22,7 +24,8 @@ public:
     { }
 
     // argv holds FILE and the options; false on wrong usage.
-    bool Parse(int argc, const char* const* argv);
+    // False on wrong usage; problem then names what is wrong, when it can.
+    bool Parse(int argc, const char* const* argv, UsageProblem& problem);
     int Run();
 
 private:

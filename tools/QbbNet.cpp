@@ -15,7 +15,7 @@
 #include "platform/Platform_Network.h"
 #include "platform/Platform_Network_Client.h"
 #include "platform/Platform_Network_Server.h"
-#include "tools/ParseWholeNumber.h"
+#include "tools/UsageProblem.h"
 
 namespace {
 
@@ -59,8 +59,10 @@ constexpr size_t kPassedOnPerFrame = 4 * 1048576;
 
 } // namespace
 
-int QbbNet::Usage()
+int QbbNet::Usage(const UsageProblem& problem)
 {
+    if (problem.IsSet())
+        std::fprintf(err, "qbbnet: %s\n", problem.GetText().c_str());
     std::fputs(kUsage, err);
     return kExitUsage;
 }
@@ -77,11 +79,12 @@ int QbbNet::Run(int argc, const char* const* argv)
         --argc;
     }
     int port = 0;
-    if (argc == 3 && std::strcmp(argv[1], "serve") == 0 && ParseWholeNumber(argv[2], 1, 65535, port))
+    UsageProblem problem;
+    if (argc == 3 && std::strcmp(argv[1], "serve") == 0 && problem.Number("PORT", argv[2], 1, 65535, port))
         return Serve(protocol, port);
-    if (argc == 4 && std::strcmp(argv[1], "connect") == 0 && ParseWholeNumber(argv[3], 1, 65535, port))
+    if (argc == 4 && std::strcmp(argv[1], "connect") == 0 && problem.Number("PORT", argv[3], 1, 65535, port))
         return Connect(protocol, argv[2], port);
-    return Usage();
+    return Usage(problem);
 }
 
 int QbbNet::Serve(int protocol, int port)

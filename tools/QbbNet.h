@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tools/UsageProblem.h"
+
 #include <csignal>
 #include <cstdio>
 #include <string>
@@ -36,7 +38,8 @@ public:
     static constexpr int kExitUsage = 2;
 
 private:
-    int Usage();
+    // The usage text, after the line naming what was wrong when there is one.
+    int Usage(const UsageProblem& problem = UsageProblem());
     int Serve(int protocol, int port);
     int Connect(int protocol, const char* host, int port);
 

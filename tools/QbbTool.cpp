@@ -21,7 +21,6 @@
 #include "tools/FontCommand.h"
 #include "tools/OutputFile.h"
 #include "tools/PackCommand.h"
-#include "tools/ParseWholeNumber.h"
 #include "tools/PlayCommand.h"
 #include "tools/QbbToolOS.h"
 #include "tools/TextCommand.h"
@@ -98,6 +97,16 @@ constexpr int kMaxCels = 65535;
 const char* const kClassNames[BitmapFile::Kind_Count] = {
     "16bit", "16bitAlpha", "16bitAlphaCrop", "Alpha", "RLE8", "RLE16"};
 
+// "the classes are 16bit, 16bitAlpha, ...", for a --class the tool does not know.
+std::string ClassChoices()
+{
+    std::string choices = "the classes are";
+    for (int k = 0; k < BitmapFile::Kind_Count; ++k) {
+        choices += std::string(k == 0 ? " " : ", ") + kClassNames[k];
+    }
+    return choices;
+}
+
 // The stored area: its place and size in the logical area.
 struct StoredArea {
     int x;
@@ -145,8 +154,11 @@ public:
 
 } // namespace
 
-int QbbTool::Usage()
+int QbbTool::Usage(const UsageProblem& problem)
 {
+    if (problem.IsSet()) {
+        std::fprintf(err, "qbbtool: %s\n", problem.GetText().c_str());
+    }
     std::fputs(kUsage, err);
     return kExitUsage;
 }
@@ -165,11 +177,13 @@ int QbbTool::Run(int argc, const char* const* argv)
     }
     if (argc >= 3 && std::strcmp(argv[1], "play") == 0) {
         PlayCommand command(out, err, os);
-        return command.Parse(argc - 2, argv + 2) ? command.Run() : Usage();
+        UsageProblem problem;
+        return command.Parse(argc - 2, argv + 2, problem) ? command.Run() : Usage(problem);
     }
     if (argc >= 4 && std::strcmp(argv[1], "font") == 0) {
         FontCommand command(out, err);
-        return command.Parse(argc - 2, argv + 2) ? command.Run() : Usage();
+        UsageProblem problem;
+        return command.Parse(argc - 2, argv + 2, problem) ? command.Run() : Usage(problem);
     }
     if (argc == 4 && std::strcmp(argv[1], "pack") == 0) {
         return PackCommand(out, err).Run(argv[2], argv[3]);
@@ -179,7 +193,8 @@ int QbbTool::Run(int argc, const char* const* argv)
     }
     if (argc >= 5 && std::strcmp(argv[1], "text") == 0) {
         TextCommand command(err);
-        return command.Parse(argc - 2, argv + 2) ? command.Run() : Usage();
+        UsageProblem problem;
+        return command.Parse(argc - 2, argv + 2, problem) ? command.Run() : Usage(problem);
     }
     return Usage();
 }
@@ -274,19 +289,22 @@ int QbbTool::ToPng(int argc, const char* const* argv)
     int frameIndex = 0;
     int celCount = 1;
     int transformation = Transformation_None;
+    UsageProblem problem;
     for (int i = 2; i < argc; i += 2) {
         const char* option = argv[i];
         const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
         bool good = false;
         if (std::strcmp(option, "--frame") == 0) {
-            good = ParseWholeNumber(value, 0, INT_MAX, frameIndex);
+            good = problem.Number(option, value, 0, INT_MAX, frameIndex);
         } else if (std::strcmp(option, "--cels") == 0) {
-            good = ParseWholeNumber(value, 1, kMaxCels, celCount);
+            good = problem.Number(option, value, 1, kMaxCels, celCount);
         } else if (std::strcmp(option, "--transformation") == 0) {
-            good = ParseWholeNumber(value, 0, Transformation_Count - 1, transformation);
+            good = problem.Number(option, value, 0, Transformation_Count - 1, transformation);
+        } else {
+            problem.Unknown(option);
         }
         if (!good) {
-            return Usage();
+            return Usage(problem);
         }
     }
 
@@ -330,6 +348,7 @@ int QbbTool::Convert(int argc, const char* const* argv)
     int celCount = 1;
     int transformation = Transformation_None;
     bool quantize = false;
+    UsageProblem problem;
     for (int i = 2; i < argc; ++i) {
         const char* option = argv[i];
         const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
@@ -343,20 +362,25 @@ int QbbTool::Convert(int argc, const char* const* argv)
                 kind = StrICmp(value, kClassNames[k]) == 0 ? k : kind;
             }
             good = kind >= 0;
+            if (!good) {
+                problem.Wrong(option, value, ClassChoices().c_str());
+            }
         } else if (std::strcmp(option, "--cels") == 0) {
-            good = ParseWholeNumber(value, 1, kMaxCels, celCount);
+            good = problem.Number(option, value, 1, kMaxCels, celCount);
         } else if (std::strcmp(option, "--transformation") == 0) {
-            good = ParseWholeNumber(value, 0, Transformation_Count - 1, transformation);
+            good = problem.Number(option, value, 0, Transformation_Count - 1, transformation);
         } else {
+            problem.Unknown(option);
             good = false;
         }
         if (!good) {
-            return Usage();
+            return Usage(problem);
         }
         ++i;
     }
     if (kind < 0) {
-        return Usage();
+        problem.Needed("--class C");
+        return Usage(problem);
     }
     if (!ResourceManager::IsBitmapFileName(Filename(output).GetString())) {
         std::fprintf(err,
@@ -375,18 +399,19 @@ int QbbTool::Convert(int argc, const char* const* argv)
     std::vector<std::unique_ptr<Bitmap>> frames;
     for (int i = 0; i < strip.handle.GetCelCount(); ++i) {
         LogicalPlanes planes;
-        std::string problem;
+        std::string frameProblem;
         Bitmap* frame = nullptr;
         if (planes.Expand(*strip.handle.GetCel(i)) && planes.Transform(transformation)) {
-            frame = EncodeFrame(planes, BitmapFile::Kind(kind), quantize, problem);
+            frame = EncodeFrame(planes, BitmapFile::Kind(kind), quantize, frameProblem);
         } else {
-            problem = planes.GetProblem();
+            frameProblem = planes.GetProblem();
         }
         if (!frame) {
-            if (kind == BitmapFile::Kind_RLE8 && !quantize && problem.find("colours") != std::string::npos) {
-                problem += " (--quantize reduces them)";
+            if (kind == BitmapFile::Kind_RLE8 && !quantize &&
+                frameProblem.find("colours") != std::string::npos) {
+                frameProblem += " (--quantize reduces them)";
             }
-            std::fprintf(err, "qbbtool: %s: frame %d: %s\n", path, i, problem.c_str());
+            std::fprintf(err, "qbbtool: %s: frame %d: %s\n", path, i, frameProblem.c_str());
             return kExitUnreadable;
         }
         frames.emplace_back(frame);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tools/UsageProblem.h"
+
 #include <cstdio>
 #include <string>
 
@@ -35,7 +37,8 @@ public:
     static constexpr int kExitUsage = 2;
 
 private:
-    int Usage();
+    // The usage text, after the line naming what was wrong when there is one.
+    int Usage(const UsageProblem& problem = UsageProblem());
     int Info(int fileCount, const char* const* files);
     int ToPng(int argc, const char* const* argv);
     int Convert(int argc, const char* const* argv);

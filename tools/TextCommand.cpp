@@ -14,7 +14,6 @@
 #include "render/RgbaFrame.h"
 #include "render/cBitmapFont.h"
 #include "tools/OutputFile.h"
-#include "tools/ParseWholeNumber.h"
 #include "tools/QbbTool.h"
 
 namespace {
@@ -59,7 +58,7 @@ struct Extent {
 
 } // namespace
 
-bool TextCommand::Parse(int argc, const char* const* argv)
+bool TextCommand::Parse(int argc, const char* const* argv, UsageProblem& problem)
 {
     if (argc < 3) {
         return false;
@@ -73,23 +72,26 @@ bool TextCommand::Parse(int argc, const char* const* argv)
         const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
         bool good = false;
         if (std::strcmp(option, "--cell") == 0) {
-            good = ParseWholeNumber(value, 1, kMaxCell, cellWidth) && i + 2 < argc &&
-                ParseWholeNumber(argv[i + 2], 1, kMaxCell, cellHeight);
+            good = problem.Number(option, value, 1, kMaxCell, cellWidth) &&
+                problem.Number(option, i + 2 < argc ? argv[i + 2] : nullptr, 1, kMaxCell, cellHeight);
             ++i;
         } else if (std::strcmp(option, "--spacing") == 0) {
-            good = ParseWholeNumber(value, -kMaxCell, kMaxCell, letterSpacing);
+            good = problem.Number(option, value, -kMaxCell, kMaxCell, letterSpacing);
         } else if (std::strcmp(option, "--space") == 0) {
-            good = ParseWholeNumber(value, 0, kMaxCell, spaceWidth);
+            good = problem.Number(option, value, 0, kMaxCell, spaceWidth);
         } else if (std::strcmp(option, "--line-height") == 0) {
-            good = ParseWholeNumber(value, 0, kMaxCell, lineHeight);
+            good = problem.Number(option, value, 0, kMaxCell, lineHeight);
         } else if (std::strcmp(option, "--wrap") == 0) {
-            good = ParseWholeNumber(value, 0, large, wrapWidth);
+            good = problem.Number(option, value, 0, large, wrapWidth);
         } else if (std::strcmp(option, "--align") == 0) {
-            good = ParseWholeNumber(value, 0, 2, alignment);
-        } else if (std::strcmp(option, "--color") == 0) {
-            good = ParseColor(value, color);
-        } else if (std::strcmp(option, "--background") == 0) {
-            good = ParseColor(value, background);
+            good = problem.Number(option, value, 0, 2, alignment);
+        } else if (std::strcmp(option, "--color") == 0 || std::strcmp(option, "--background") == 0) {
+            good = ParseColor(value, std::strcmp(option, "--color") == 0 ? color : background);
+            if (!good) {
+                problem.Wrong(option, value, "a colour of six hexadecimal digits, RRGGBB, is wanted");
+            }
+        } else {
+            problem.Unknown(option);
         }
         if (!good) {
             return false;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tools/UsageProblem.h"
+
 #include <cstdio>
 
 // qbbtool text FONT TEXT OUT.png [options]: the text drawn with a glyph-sheet
@@ -21,7 +23,8 @@ public:
     { }
 
     // argv holds FONT, TEXT, OUT.png and the options; false on wrong usage.
-    bool Parse(int argc, const char* const* argv);
+    // False on wrong usage; problem then names what is wrong, when it can.
+    bool Parse(int argc, const char* const* argv, UsageProblem& problem);
     int Run();
 
 private:

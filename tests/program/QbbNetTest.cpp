@@ -216,7 +216,7 @@ TEST(QbbNet, FailuresSayWhy)
     const Case cases[] = {
         {{}, 2, "usage: qbbnet serve"},
         {{"serve", "0"}, 2, "usage:"},
-        {{"serve", "65536"}, 2, "usage:"},
+        {{"serve", "65536"}, 2, "qbbnet: PORT 65536: a whole number from 1 to 65535 is wanted\nusage:"},
         {{"connect", "127.0.0.1"}, 2, "usage:"},
         {{"serve", std::to_string(busy)}, 1, "qbbnet: cannot listen on port " + std::to_string(busy) + "\n"},
         {{"connect", "127.0.0.1", nobody},

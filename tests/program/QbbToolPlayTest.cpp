@@ -186,9 +186,11 @@ TEST_F(QbbToolPlayTest, UnplayableFilesAndWrongUsage)
         {"notes.txt", 1, "qbbtool: notes.txt: no music format reads this file\n"},
         {"cut.ym", 1, "qbbtool: cut.ym: YM file could not be loaded: YM file holds no frames\n"},
         {"broken.ogg", 1, "qbbtool: broken.ogg: Ogg Vorbis file could not be opened: "},
-        {"notes.txt --fade-in", 2, "usage: qbbtool"},
-        {"notes.txt --seconds -1", 2, "usage: qbbtool"},
-        {"notes.txt --speed 2", 2, "usage: qbbtool"},
+        {"notes.txt --fade-in", 2, "qbbtool: --fade-in: a value must follow it\nusage: qbbtool"},
+        {"notes.txt --seconds -1",
+         2,
+         "qbbtool: --seconds -1: a number of seconds from 0 to 86400 is wanted\nusage: qbbtool"},
+        {"notes.txt --speed 2", 2, "qbbtool: --speed: no such option\nusage: qbbtool"},
     };
     for (const FailureCase& c : cases) {
         SCOPED_TRACE(c.arguments);

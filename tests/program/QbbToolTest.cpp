@@ -278,27 +278,42 @@ TEST_F(QbbToolTest, InfoGoesOnPastAnUnreadableFile)
     EXPECT_NE(result.err.find("missing.qbb"), std::string::npos);
 }
 
+// Wrong usage gives the usage text and exit code 2; a wrong option or value
+// is named first, on a line of its own.
 TEST_F(QbbToolTest, WrongUsageGivesTheUsageAndExitCode2)
 {
     dir.WriteFile("good.qbb", File("QBB16BIT", 1, Opaque16(1, 1, {1})));
-    const char* commands[] = {
-        "",
-        "info",
-        "topng good.qbb",
-        "show good.qbb",
-        "topng good.qbb out.png --frame",
-        "topng good.qbb out.png --frame -1",
-        "topng good.qbb out.png --frame x",
-        "topng good.qbb out.png --frame 1x",
-        "topng good.qbb out.png --cels 0",
-        "topng good.qbb out.png --transformation 6",
-        "topng good.qbb out.png --scale 2",
+    const struct {
+        const char* command;
+        const char* named; // the line before the usage, or "" for none
+    } cases[] = {
+        {"", ""},
+        {"info", ""},
+        {"topng good.qbb", ""},
+        {"show good.qbb", ""},
+        {"topng good.qbb out.png --frame", "qbbtool: --frame: a value must follow it\n"},
+        {"topng good.qbb out.png --frame -1",
+         "qbbtool: --frame -1: a whole number from 0 to 2147483647 is wanted\n"},
+        {"topng good.qbb out.png --frame abc",
+         "qbbtool: --frame abc: a whole number from 0 to 2147483647 is wanted\n"},
+        {"topng good.qbb out.png --frame 1x",
+         "qbbtool: --frame 1x: a whole number from 0 to 2147483647 is wanted\n"},
+        {"topng good.qbb out.png --cels 0", "qbbtool: --cels 0: a whole number from 1 to 65535 is wanted\n"},
+        {"topng good.qbb out.png --transformation 6",
+         "qbbtool: --transformation 6: a whole number from 0 to 5 is wanted\n"},
+        {"topng good.qbb out.png --scale 2", "qbbtool: --scale: no such option\n"},
+        {"convert good.qbb out.qbb --class Foo",
+         "qbbtool: --class Foo: the classes are 16bit, 16bitAlpha, 16bitAlphaCrop, Alpha, RLE8, RLE16\n"},
+        {"convert good.qbb out.qbb", "qbbtool: --class C is needed\n"},
+        {"text font.png hi out.png --color red",
+         "qbbtool: --color red: a colour of six hexadecimal digits, RRGGBB, is wanted\n"},
     };
-    for (const char* command : commands) {
-        const Result result = Run(command);
-        EXPECT_EQ(result.code, 2) << command;
-        EXPECT_EQ(result.err.rfind("usage: qbbtool info FILE...\n", 0), 0u) << command << ": " << result.err;
-        EXPECT_FALSE(dir.Exists("out.png")) << command;
+    for (const auto& c : cases) {
+        const Result result = Run(c.command);
+        EXPECT_EQ(result.code, 2) << c.command;
+        const std::string usage = std::string(c.named) + "usage: qbbtool info FILE...\n";
+        EXPECT_EQ(result.err.rfind(usage, 0), 0u) << c.command << ": " << result.err;
+        EXPECT_FALSE(dir.Exists("out.png")) << c.command;
     }
     const Result help = Run("--help");
     EXPECT_EQ(help.code, 0);
