@@ -1,6 +1,8 @@
 #!/bin/sh
 # Installs, with apt-get, the Debian packages that building, testing and
 # playing need, and only those not yet present. Run as root (or via sudo).
+# With "windows": those of the Windows cross-build and of running it under
+# Wine instead.
 set -e
 
 packages="
@@ -16,6 +18,13 @@ libvorbis-dev libmodplug-dev
 vorbis-tools sox libsox-fmt-base jlha-utils lhasa
 valgrind
 "
+if [ "${1:-}" = windows ]; then
+    packages="
+cmake ninja-build pkg-config make dpkg-dev googletest
+g++-mingw-w64-x86-64-posix nasm
+wine wine64 xvfb xauth openbox
+"
+fi
 
 missing=""
 for p in $packages; do

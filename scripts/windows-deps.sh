@@ -1,0 +1,142 @@
+#!/bin/sh
+# Cross-builds the engine's dependencies for 64-bit Windows as static
+# libraries, from Debian's own source packages at pinned versions, into a
+# prefix outside the repository, and prints the prefix's path.
+#
+# The prefix is named by a key of this script, the source fetcher, the
+# toolchain file, the compiler's version and GoogleTest's: a machine that
+# built it once skips the work, and a change of any of them builds a new one.
+# Usage: scripts/windows-deps.sh        (progress on standard error)
+set -eu
+cd "$(dirname "$0")/.."
+repo=$(pwd)
+
+# Source packages at the versions Debian's release suite serves (its security
+# suite's newer sources are not always served).
+pins="zlib=1:1.2.13.dfsg-1 libpng1.6=1.6.39-2+deb12u5 libjpeg-turbo=1:2.1.5-2 libogg=1.3.5-3
+libvorbis=1.3.7-1 libmodplug=1:0.8.9.0-3 tinyxml=2.6.2-6+deb12u1 irrlicht=1.8.5+ds2-1
+freetype=2.12.1+dfsg-5+deb12u4"
+triplet=x86_64-w64-mingw32
+toolchain=$repo/cmake/$triplet.cmake
+jobs=$(nproc)
+
+sh scripts/install-deps.sh windows >&2
+
+key=$( {
+    cat scripts/windows-deps.sh scripts/debian-source.sh "$toolchain"
+    $triplet-g++-posix --version
+    dpkg-query -W googletest
+} | sha256sum | cut -c1-16)
+cache=${XDG_CACHE_HOME:-$HOME/.cache}/quibb
+prefix=$cache/windows-deps-$key
+mkdir -p "$cache"
+
+# One build at a time on a machine; a second caller waits and then finds the
+# prefix made.
+exec 9>"$cache/windows-deps.lock"
+flock 9
+if [ -f "$prefix/.complete" ]; then
+    echo "$prefix"
+    exit 0
+fi
+
+start=$(date +%s)
+work=$cache/windows-deps-work
+rm -rf "$prefix" "$work"
+mkdir -p "$prefix/include" "$prefix/lib/pkgconfig" "$work"
+log=$work/build.log
+echo "building the Windows dependencies into $prefix (log: $log)" >&2
+
+step_start=$start
+step() {
+    now=$(date +%s)
+    echo "  $1 (after $((now - step_start)) s)" >&2
+}
+
+fail() {
+    tail -n 40 "$log" >&2
+    echo "$0: the Windows dependencies failed to build; the whole log is $log" >&2
+    exit 1
+}
+trap 'fail' EXIT
+
+# shellcheck disable=SC2086
+sh scripts/debian-source.sh "$work/src" $pins >>"$log" 2>&1
+src=$work/src
+
+cross_cmake() {
+    name=$1
+    shift
+    cmake -S "$src/$name" -B "$work/build/$name" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+        -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DQUIBB_WINDOWS_DEPS="$prefix" \
+        -DCMAKE_INSTALL_PREFIX="$prefix" -DBUILD_SHARED_LIBS=OFF "$@" >>"$log" 2>&1
+    cmake --build "$work/build/$name" -j"$jobs" >>"$log" 2>&1
+    cmake --install "$work/build/$name" >>"$log" 2>&1
+}
+
+step zlib
+(cd "$src/zlib" && CHOST=$triplet CC=$triplet-gcc-posix AR=$triplet-ar RANLIB=$triplet-ranlib \
+    ./configure --static --prefix="$prefix" && make -j"$jobs" libz.a && make install) >>"$log" 2>&1
+
+step libpng
+cross_cmake libpng1.6 -DPNG_SHARED=OFF -DPNG_STATIC=ON -DPNG_TESTS=OFF -DPNG_EXECUTABLES=OFF
+
+step libjpeg-turbo
+cross_cmake libjpeg-turbo -DENABLE_SHARED=OFF -DWITH_TURBOJPEG=OFF -DREQUIRE_SIMD=ON
+
+step libogg
+cross_cmake libogg -DINSTALL_DOCS=OFF
+
+step libvorbis
+cross_cmake libvorbis
+
+step libmodplug
+(cd "$src/libmodplug" && ./configure --host=$triplet CC=$triplet-gcc-posix CXX=$triplet-g++-posix \
+    --prefix="$prefix" --disable-shared --enable-static && make -j"$jobs" && make install) >>"$log" 2>&1
+# Its header asks for DLL imports unless told that the library is static.
+echo 'Cflags.private: -DMODPLUG_STATIC' >>"$prefix/lib/pkgconfig/libmodplug.pc"
+
+step FreeType
+cross_cmake freetype -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON -DFT_DISABLE_HARFBUZZ=ON \
+    -DFT_DISABLE_BROTLI=ON -DFT_REQUIRE_ZLIB=ON
+
+# TinyXML and irrXML come without a build for this: a few files each,
+# compiled as Debian's packages compile them.
+step TinyXML
+mkdir -p "$work/build/tinyxml"
+for file in tinyxml tinystr tinyxmlerror tinyxmlparser; do
+    $triplet-g++-posix -O2 -DTIXML_USE_STL -c "$src/tinyxml/$file.cpp" -o "$work/build/tinyxml/$file.o"
+done >>"$log" 2>&1
+$triplet-ar rcs "$prefix/lib/libtinyxml.a" "$work/build/tinyxml"/*.o
+cp "$src/tinyxml/tinyxml.h" "$src/tinyxml/tinystr.h" "$prefix/include/"
+tinyxml_version=$(echo "$pins" | tr ' ' '\n' | sed -n 's/^tinyxml=\([^-]*\)-.*/\1/p')
+sed -e "s|^prefix=.*|prefix=$prefix|" -e 's|^libdir=.*|libdir=${exec_prefix}/lib|' \
+    -e "s|\${DEB_VERSION_UPSTREAM}|$tinyxml_version|" -e 's|^Cflags:.*|& -DTIXML_USE_STL|' \
+    "$src/tinyxml/debian/tinyxml.pc.in" >"$prefix/lib/pkgconfig/tinyxml.pc"
+
+# irrXML is one file of the Irrlicht engine, which also defines the decimal
+# points that irrXML's number parsing reads: defined here once, as the engine
+# does.
+step irrXML
+mkdir -p "$work/build/irrxml" "$prefix/include/irrlicht"
+cat >"$work/build/irrxml/locale.cpp" <<'EOF'
+#include "fast_atof.h"
+namespace irr { namespace core { irr::core::stringc LOCALE_DECIMAL_POINTS("."); } }
+EOF
+for file in "$src/irrlicht/source/Irrlicht/irrXML.cpp" "$work/build/irrxml/locale.cpp"; do
+    $triplet-g++-posix -O2 -D_IRR_STATIC_LIB_ -I"$src/irrlicht/include" -c "$file" \
+        -o "$work/build/irrxml/$(basename "$file" .cpp).o"
+done >>"$log" 2>&1
+$triplet-ar rcs "$prefix/lib/libIrrXML.a" "$work/build/irrxml"/*.o
+cp "$src/irrlicht/include"/*.h "$prefix/include/irrlicht/"
+
+step GoogleTest
+mkdir -p "$src/googletest"
+cp -r /usr/src/googletest/. "$src/googletest/"
+cross_cmake googletest -DINSTALL_GTEST=ON -DBUILD_GMOCK=ON
+
+trap - EXIT
+rm -rf "$work"
+touch "$prefix/.complete"
+echo "the Windows dependencies took $(($(date +%s) - start)) s; prefix $(du -sh "$prefix" | cut -f1)" >&2
+echo "$prefix"
