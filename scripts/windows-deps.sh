@@ -53,7 +53,9 @@ step() {
     echo "  $1 (after $((now - step_start)) s)" >&2
 }
 
+modplug=
 fail() {
+    [ -z "$modplug" ] || kill "$modplug" 2>/dev/null || true
     tail -n 40 "$log" >&2
     echo "$0: the Windows dependencies failed to build; the whole log is $log" >&2
     exit 1
@@ -74,6 +76,14 @@ cross_cmake() {
     cmake --install "$work/build/$name" >>"$log" 2>&1
 }
 
+# libmodplug, the longest to build and needing no other, builds beside the
+# rest; its configure script runs on one core.
+step "libmodplug (beside the rest)"
+(cd "$src/libmodplug" && ./configure --host=$triplet CC=$triplet-gcc-posix CXX=$triplet-g++-posix \
+    CFLAGS=-O2 CXXFLAGS=-O2 --prefix="$prefix" --disable-shared --enable-static &&
+    make -j"$jobs" && make install) >"$work/libmodplug.log" 2>&1 &
+modplug=$!
+
 step zlib
 (cd "$src/zlib" && CHOST=$triplet CC=$triplet-gcc-posix AR=$triplet-ar RANLIB=$triplet-ranlib \
     ./configure --static --prefix="$prefix" && make -j"$jobs" libz.a && make install) >>"$log" 2>&1
@@ -90,11 +100,6 @@ cross_cmake libogg -DINSTALL_DOCS=OFF
 step libvorbis
 cross_cmake libvorbis
 
-step libmodplug
-(cd "$src/libmodplug" && ./configure --host=$triplet CC=$triplet-gcc-posix CXX=$triplet-g++-posix \
-    --prefix="$prefix" --disable-shared --enable-static && make -j"$jobs" && make install) >>"$log" 2>&1
-# Its header asks for DLL imports unless told that the library is static.
-echo 'Cflags.private: -DMODPLUG_STATIC' >>"$prefix/lib/pkgconfig/libmodplug.pc"
 
 step FreeType
 cross_cmake freetype -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON -DFT_DISABLE_HARFBUZZ=ON \
@@ -134,6 +139,14 @@ step GoogleTest
 mkdir -p "$src/googletest"
 cp -r /usr/src/googletest/. "$src/googletest/"
 cross_cmake googletest -DINSTALL_GTEST=ON -DBUILD_GMOCK=ON
+
+step "libmodplug (waiting for it)"
+if ! wait $modplug; then
+    cat "$work/libmodplug.log" >>"$log"
+    exit 1
+fi
+# Its header asks for DLL imports unless told that the library is static.
+echo 'Cflags.private: -DMODPLUG_STATIC' >>"$prefix/lib/pkgconfig/libmodplug.pc"
 
 trap - EXIT
 rm -rf "$work"
