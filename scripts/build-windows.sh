@@ -19,7 +19,7 @@ prefix=$(sh scripts/windows-deps.sh)
 if ! grep -qx "QUIBB_WINDOWS_DEPS:[A-Z]*=$prefix" "$build/CMakeCache.txt" 2>/dev/null; then
     rm -rf "$build/CMakeCache.txt" "$build/CMakeFiles"
 fi
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_TOOLCHAIN_FILE=cmake/x86_64-w64-mingw32.cmake \
+cmake --no-warn-unused-cli -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_TOOLCHAIN_FILE=cmake/x86_64-w64-mingw32.cmake \
     -DQUIBB_WINDOWS_DEPS="$prefix" "$@" >/dev/null
 cmake --build "$build" -j"$(nproc)"
 

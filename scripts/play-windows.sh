@@ -5,7 +5,7 @@
 set -e
 cd "$(dirname "$0")/.."
 sh scripts/build-windows.sh
-if [ ! -f build-windows/wooplume.exe ]; then
+if ! cmake --build build-windows --target wooplume >/dev/null 2>&1; then
     echo "$0: build-windows/wooplume.exe was not built: the Windows backend (platform/win32) has no process entry yet" >&2
     exit 1
 fi
