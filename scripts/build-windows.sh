@@ -11,7 +11,7 @@ if [ "${1:-}" = test ]; then
     run_tests=true
     shift
 fi
-build=build-windows
+build="build-windows"
 
 prefix=$(sh scripts/windows-deps.sh)
 # Libraries found in another prefix stay in CMake's cache: a new prefix

@@ -105,7 +105,7 @@ for pin in $wanted; do
         echo "$0: could not fetch the source package $pin" >&2
         exit 1
     }
-    rm -rf "$dest/$name"
+    rm -rf "${dest:?}/$name"
     dpkg-source --no-copy -x "$fetched"/"$name"_*.dsc "$dest/$name" >"$work/unpack.log" 2>&1 || {
         cat "$work/unpack.log" >&2
         exit 1

@@ -69,11 +69,13 @@ src=$work/src
 cross_cmake() {
     name=$1
     shift
-    cmake -S "$src/$name" -B "$work/build/$name" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-        -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DQUIBB_WINDOWS_DEPS="$prefix" \
-        -DCMAKE_INSTALL_PREFIX="$prefix" -DBUILD_SHARED_LIBS=OFF "$@" >>"$log" 2>&1
-    cmake --build "$work/build/$name" -j"$jobs" >>"$log" 2>&1
-    cmake --install "$work/build/$name" >>"$log" 2>&1
+    {
+        cmake -S "$src/$name" -B "$work/build/$name" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+            -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DQUIBB_WINDOWS_DEPS="$prefix" \
+            -DCMAKE_INSTALL_PREFIX="$prefix" -DBUILD_SHARED_LIBS=OFF "$@"
+        cmake --build "$work/build/$name" -j"$jobs"
+        cmake --install "$work/build/$name"
+    } >>"$log" 2>&1
 }
 
 # libmodplug, the longest to build and needing no other, builds beside the
