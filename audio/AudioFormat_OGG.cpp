@@ -16,6 +16,8 @@ namespace {
 
 // Errors in a row after which a stream is taken to have nothing more to give.
 constexpr int kMaxErrorsInARow = 32;
+// What the sound service plays; more channels are mixed down to these.
+constexpr int kMostChannels = 2;
 
 size_t ReadCallback(void* buffer, size_t size, size_t count, void* source)
 {
@@ -95,6 +97,7 @@ AudioFormat* AudioFormat_OGG::Create(Asset& asset)
         format->file.reset();
         return format;
     }
+    format->channels = std::min(format->channels, kMostChannels);
     format->StartLink(0, 0);
     format->ReadLinks();
     return format;

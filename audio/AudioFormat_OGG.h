@@ -13,9 +13,11 @@ struct OggVorbis_File;
 // byte). A file libvorbisfile cannot open writes one line saying why and
 // leaves the decoder without a stream: size 0, nothing delivered.
 //
-// The PCM delivered is in the first link's channels and rate. A chained file
-// whose later links differ from it has those links converted as they are
-// decoded (PcmConverter); sizes and positions count the PCM delivered.
+// The PCM delivered is in the first link's rate and channels, mixed down to
+// stereo from more: the sound service plays two channels at most. A link
+// that differs from that layout, every link of a 5.1 file or a later link of
+// a chain, is converted as it is decoded (PcmConverter); sizes and positions
+// count the PCM delivered.
 class AudioFormat_OGG : public AudioFormat {
 public:
     static bool Test(Asset& asset);

@@ -59,12 +59,17 @@ int64_t PcmConverter::Start(int inChannels, int inRate, int outChannels, int out
         {right, centre, left},
         {1u << Side_Low, 0, 0},
     };
+    bool outputHasCentre = false;
+    for (int channel = 0; channel < outputChannels; ++channel)
+        outputHasCentre = outputHasCentre || SideOf(outputChannels, channel) == Side_Centre;
     for (int side = 0; side < Side_Count; ++side) {
         sources[side] = 0;
         for (unsigned choice : choices[side]) {
             if (!sources[side])
                 sources[side] = choice & present;
         }
+        if (!outputHasCentre && (side == Side_Left || side == Side_Right))
+            sources[side] |= centre & present;
         sourceCount[side] = 0;
         for (int from = 0; from < Side_Count; ++from) {
             if (sources[side] & (1u << from))

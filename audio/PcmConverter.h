@@ -8,7 +8,8 @@
 // right, the rear pairs, the low-frequency channel): an output channel takes
 // the mean of the input channels on its side, or of the nearest side there
 // is (a mono input plays on every side; more than 8 channels all count as
-// centre). The rate is changed by linear interpolation between neighbouring
+// centre). An output without a centre channel hears the input's centre on
+// both sides: 5.1 mixed to stereo keeps its voice. The rate is changed by linear interpolation between neighbouring
 // input frames; the run's last frame is held to its end.
 class PcmConverter {
 public:

@@ -147,12 +147,12 @@ struct OggCase {
 };
 
 // Ogg files from sox and oggenc, a tone of its own on every channel, against
-// oggdec's decoding: the device plays channels 0 and 1. Mono fits the ring;
-// the others end in a refill of its second half, each half holding whole
-// frames of 6, 10, 12 or 14 bytes, and stop there.
+// oggdec's decoding, played to their end and stopped there. More than two
+// channels are heard mixed down to stereo; nine, more than a sound device
+// takes, play too.
 TEST_F(MusicTest, PlaysExactlyWhatTheDecoderGivesAndStops)
 {
-    const OggCase cases[] = {{1, "1"}, {3, "1.73"}, {5, "1.04"}, {6, "0.87"}, {7, "0.74"}};
+    const OggCase cases[] = {{1, "1"}, {3, "1.73"}, {5, "1.04"}, {6, "0.87"}, {7, "0.74"}, {9, "0.6"}};
     for (const OggCase& c : cases) {
         SCOPED_TRACE(std::to_string(c.channels) + " channels");
         std::string tones;
@@ -165,12 +165,27 @@ TEST_F(MusicTest, PlaysExactlyWhatTheDecoderGivesAndStops)
                                   .c_str()),
                   0);
         const std::string raw = dir.ReadFile("tone.raw");
+        // Each side the mean of the channels on it and of the centre ones,
+        // in Vorbis' order (beyond 8 channels, all count as centre).
+        const char* const layouts[] = {"C", "LR", "LCR", "LRLR", "LCRLR", "LCRLRF", "LCRLRCF", "LCRLRLRF"};
         std::vector<int16_t> left, right;
         const size_t frameBytes = size_t(2 * c.channels);
         for (size_t at = 0; at + frameBytes <= raw.size(); at += frameBytes) {
-            left.push_back(int16_t(uint16_t(uint8_t(raw[at]) | uint8_t(raw[at + 1]) << 8)));
-            const size_t second = c.channels > 1 ? at + 2 : at;
-            right.push_back(int16_t(uint16_t(uint8_t(raw[second]) | uint8_t(raw[second + 1]) << 8)));
+            int sums[2] = {};
+            int counts[2] = {};
+            for (int channel = 0; channel < c.channels; ++channel) {
+                const int sample = int16_t(
+                    uint16_t(uint8_t(raw[at + 2 * channel]) | uint8_t(raw[at + 2 * channel + 1]) << 8));
+                const char side = c.channels <= 8 ? layouts[c.channels - 1][channel] : 'C';
+                for (int out = 0; out < 2; ++out) {
+                    if (side == "LR"[out] || side == 'C') {
+                        sums[out] += sample;
+                        ++counts[out];
+                    }
+                }
+            }
+            left.push_back(int16_t(sums[0] / counts[0]));
+            right.push_back(int16_t(sums[1] / counts[1]));
         }
         size_t firstSound = 0;
         while (firstSound < left.size() && left[firstSound] == 0 && right[firstSound] == 0)
