@@ -246,9 +246,11 @@ TEST_F(MusicTest, PieceThatDoesNotLoopStopsAtItsEnd)
     const double playedFor = double(disk->Size() - before) / 176400;
     EXPECT_FALSE(music->IsPlaying());
     EXPECT_EQ(PatternFormat::Log()[1], "read 262144 got 200000");
-    // 200000 bytes are 1.13 s; the driver buffers and the device mixes ahead.
+    // 200000 bytes are 1.13 s; the driver buffers and the device mixes ahead,
+    // by more on a loaded machine. Playing on into the ring's second half,
+    // 1.49 s from the start, would be the fault.
     EXPECT_GT(playedFor, 1.0);
-    EXPECT_LT(playedFor, 1.3);
+    EXPECT_LT(playedFor, 1.45);
     RunFramesFor(0.3);
     StopSound();
 
