@@ -5,6 +5,7 @@ set(WOOPLUME_DATA_FILES
     Honeylines.xml
     Fonts/Font.png
     Fonts/OFL.txt
+    Music/TableForTwo.xm
     Texture/Background.png
     Texture/Option.png
     Texture/Orvanta.png

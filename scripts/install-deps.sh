@@ -15,7 +15,7 @@ libtinyxml-dev libirrlicht-dev libfreetype-dev fonts-comfortaa
 imagemagick libjpeg-turbo-progs librsvg2-bin zip unzip
 xvfb xauth xdotool openbox wmctrl x11-utils x11-xkb-utils
 libvorbis-dev libmodplug-dev
-vorbis-tools sox libsox-fmt-base jlha-utils lhasa
+vorbis-tools sox libsox-fmt-base jlha-utils lhasa python3
 valgrind
 "
 if [ "${1:-}" = windows ]; then
