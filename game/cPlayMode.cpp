@@ -92,6 +92,7 @@ void LoadPicture(cManualRenderSprite& sprite, const std::string& path)
 cPlayMode::cPlayMode(const std::string& dataFolder, uint32_t randomSeed)
     : folder(dataFolder)
     , random(randomSeed)
+    , sounds(dataFolder)
 {
     ReadContent(folder + "Honeylines.xml");
 }
@@ -202,11 +203,19 @@ void cPlayMode::OnLoad()
         }
     }
     SetState(kIntro);
+    // The music rises as the purple cover lifts.
+    sounds.StartMusic(1 / kFadePerSecond);
+}
+
+void cPlayMode::OnUnload()
+{
+    sounds.StopMusic();
 }
 
 void cPlayMode::SetState(State newState)
 {
     state = newState;
+    begun = false;
     switch (newState) {
     case kIntro: break;
     case kPlayerTurn:
@@ -221,6 +230,13 @@ void cPlayMode::SetState(State newState)
     case kMeter: timer = 0.5f; break;
     case kOutro: timer = 1; break;
     }
+}
+
+bool cPlayMode::BeginState()
+{
+    const bool first = !begun;
+    begun = true;
+    return first;
 }
 
 // A text longer than an entry holds is cut to its length.
@@ -325,6 +341,8 @@ void cPlayMode::AdvanceSpeech(float deltaTime)
 // lets the date go on.
 void cPlayMode::MoveMeter(float deltaTime)
 {
+    if (BeginState() && meterTarget != meter)
+        sounds.Play(meterTarget > meter ? cDateSounds::kMeterUp : cDateSounds::kMeterDown);
     if (meterTarget < meter) {
         meter -= kMeterPerSecond * deltaTime;
         if (meter < meterTarget)
@@ -372,9 +390,17 @@ void cPlayMode::OnUpdate(float deltaTime)
         else if (input->WasKeyPressed(kKeyX))
             PayCompliment();
         break;
-    case kSpeech: AdvanceSpeech(deltaTime); break;
+    case kSpeech:
+        // The bubble is drawn from this frame on.
+        if (BeginState() && speech[0].speaker != kNobody)
+            sounds.Play(speech[0].speaker == kPlayer ? cDateSounds::kPlayerBubble : cDateSounds::kDateBubble);
+        AdvanceSpeech(deltaTime);
+        break;
     case kMeter: MoveMeter(deltaTime); break;
     case kOutro:
+        // The music falls as the purple cover returns.
+        if (BeginState())
+            sounds.FadeOutMusic(1 / kFadePerSecond);
         fade += kFadePerSecond * deltaTime;
         if (fade >= 1) {
             fade = 1;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/Random.h"
+#include "game/cDateSounds.h"
 #include "game/cGameMode.h"
 #include "game/cManualRenderSprite.h"
 
@@ -14,6 +15,10 @@
 // match. C, offered once a compliment has been paid, ends the date, as does
 // an X press that finds the words run out. The closing line depends on where
 // the meter stands; the scene fades to purple and the game quits.
+//
+// The music rises as the purple lifts and falls as it returns; a chime
+// sounds as each speech bubble appears and a blip as the meter starts to
+// move.
 //
 // The words, the affinity of every pair and the answers come from
 // Honeylines.xml (its own comment describes it), the pictures from four
@@ -59,10 +64,11 @@ public:
     int GetResponseCount() const { return int(responses.size()); }
     // The class of the compliment made of the noun and the verb.
     int GetAffinity(int noun, int verb) const;
+    const cDateSounds& GetSounds() const { return sounds; }
 
 protected:
     void OnLoad() override;
-    void OnUnload() override { }
+    void OnUnload() override;
     void OnUpdate(float deltaTime) override;
     void OnRender(Bitmap* target) override;
 
@@ -77,6 +83,9 @@ private:
     };
     void ReadContent(const std::string& path);
     void SetState(State newState);
+    // True on the first frame the current state acts, once its delay is
+    // over, and only then: where its sound starts.
+    bool BeginState();
     void AddSpeech(Speaker speaker, const char* text);
     void EndDate();
     void PayCompliment();
@@ -97,6 +106,7 @@ private:
     bool outOfWords = false;
     float timer = 0;
     float speechTimer = 0;
+    bool begun = false;
     cManualRenderSprite background;
     cManualRenderSprite optionBox;
     cManualRenderSprite playerBubble;
@@ -112,4 +122,5 @@ private:
     // Per class, the answer to give next; -1 while the class has none.
     int nextResponse[kClassCount] = {-1, -1, -1};
     Random random;
+    cDateSounds sounds;
 };

@@ -5,9 +5,14 @@
 #include <string>
 #include <vector>
 
+#include "audio/Music.h"
+#include "audio/MusicManager.h"
+#include "game/cDateSounds.h"
 #include "game/cGame.h"
 #include "game/cModeManager.h"
 #include "game/cPlayMode.h"
+#include "platform/Platform.h"
+#include "platform/sdl/Platform_SDL_Sound.h"
 #include "render/Bitmap_16bit.h"
 #include "render/Rgb565.h"
 #include "render/cBitmapFont.h"
@@ -37,9 +42,14 @@ protected:
         play->Enter();
     }
 
+    // A sound service on SDL's dummy driver, before Start.
+    void StartSound() { Platform::SetPlatform_Sound(new Platform_SDL_Sound(os)); }
+
+    // The music moves before the mode, as in the program's frame.
     void Frame(std::initializer_list<int> keys = {})
     {
         Hold(keys);
+        MusicManager::GetInstance()->Update(kStep);
         play->Update(kStep);
     }
 
@@ -447,3 +457,86 @@ TEST_F(PlayModeTest, TheMeterBarLiesOnIceOfTheCoversColour)
 }
 
 } // namespace
+
+// The music rises from silence as the purple lifts and falls back to it as
+// the purple returns, at most a frame behind it.
+TEST_F(PlayModeTest, TheMusicFollowsThePurple)
+{
+    WriteContent({"You warm"}, {"heart"}, {"2"}, kOneOfEach);
+    StartSound();
+    Start();
+    Music* music = MusicManager::GetInstance()->GetCurrentMusic();
+    ASSERT_TRUE(music && music->GetFormat()) << "the music was not read";
+    EXPECT_TRUE(music->IsPlaying());
+    const float oneFrame = cDateSounds::kMusicVolume * 0.5f * kStep;
+    const auto expectFollows = [&] {
+        EXPECT_NEAR(music->GetVolume(), cDateSounds::kMusicVolume * (1 - play->GetFade()), oneFrame + 1e-5f)
+            << "fade " << play->GetFade();
+    };
+    for (int frames = 0; play->GetState() == cPlayMode::kIntro && frames < 64 * 10; ++frames) {
+        expectFollows();
+        Frame();
+    }
+    RunUntil(cPlayMode::kPlayerTurn);
+    EXPECT_EQ(music->GetVolume(), cDateSounds::kMusicVolume);
+
+    Compliment();
+    PressWhenAsked(kKeyC);
+    RunUntil(cPlayMode::kOutro);
+    EXPECT_EQ(music->GetVolume(), cDateSounds::kMusicVolume);
+    cModeManager* modes = cGame::GetInstance()->GetModeManager();
+    for (int frames = 0; !modes->HasQuit() && frames < 64 * 10; ++frames) {
+        expectFollows();
+        Frame();
+    }
+    expectFollows();
+    Frame();
+    EXPECT_EQ(music->GetVolume(), 0.0f) << "silent a frame after the game quits";
+}
+
+// A chime on the frame a speech bubble is first drawn, after its state's
+// second of pause, the player's and the date's apart; a blip, up or down,
+// as the meter starts to move after its half second, none when it stays.
+// A sound goes on playing here, as no audio update ends it: each check is
+// of the sounds that start.
+TEST_F(PlayModeTest, BubblesChimeAndTheMeterBlipsAsTheyShowAndMove)
+{
+    WriteContent({"You warm"}, {"heart"}, {"2"}, kOneOfEach);
+    StartSound();
+    Start();
+    const cDateSounds& sounds = play->GetSounds();
+    const auto playing = [&] {
+        std::set<int> effects;
+        for (int effect = 0; effect < cDateSounds::kEffectCount; ++effect) {
+            if (sounds.IsPlaying(cDateSounds::Effect(effect)))
+                effects.insert(effect);
+        }
+        return effects;
+    };
+    // The pause's frames, then the effects that start on its last one.
+    const auto expectAfterPause = [&](int frames, std::set<int> starting) {
+        std::set<int> expected = playing();
+        for (int frame = 1; frame < frames; ++frame) {
+            Frame();
+            ASSERT_EQ(playing(), expected) << "frame " << frame;
+        }
+        Frame();
+        expected.insert(starting.begin(), starting.end());
+        EXPECT_EQ(playing(), expected);
+    };
+
+    RunUntil(cPlayMode::kSpeech);
+    EXPECT_TRUE(playing().empty());
+    expectAfterPause(64, {cDateSounds::kDateBubble}); // "How was your day?"
+    RunUntil(cPlayMode::kMeter);
+    expectAfterPause(32, {}); // the meter stays at 0.3
+
+    PressWhenAsked(kKeyX);
+    expectAfterPause(64, {cDateSounds::kPlayerBubble});
+    RunUntil(cPlayMode::kMeter);
+    expectAfterPause(32, {cDateSounds::kMeterUp});
+
+    PressWhenAsked(kKeyX); // no words left: down by 0.2
+    RunUntil(cPlayMode::kMeter);
+    expectAfterPause(32, {cDateSounds::kMeterDown});
+}

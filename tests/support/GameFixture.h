@@ -17,7 +17,7 @@
 
 // The game's pieces on the real engine, without a window: a data folder in
 // a temporary directory, holding the content a test writes and the game's
-// real pictures and font (linked from data/), and a keyboard the test
+// real pictures, font and music (linked from data/), and a keyboard the test
 // holds down frame by frame through the input manager.
 class GameFixture : public ::testing::Test {
 protected:
@@ -29,9 +29,9 @@ protected:
         Platform::SetPlatform_OS(os);
         Platform::SetPlatform_FileSystem(new Platform_Posix_FileSystem);
         application = new Application("Wooplume");
-        for (const char* pictures : {"Texture", "Fonts"})
-            std::filesystem::create_directory_symlink(std::filesystem::path(QUIBB_GAME_DATA_DIR) / pictures,
-                                                      directory.Root() / pictures);
+        for (const char* files : {"Texture", "Fonts", "Music"})
+            std::filesystem::create_directory_symlink(std::filesystem::path(QUIBB_GAME_DATA_DIR) / files,
+                                                      directory.Root() / files);
         folder = directory.Root().string() + "/";
     }
 
