@@ -4,6 +4,7 @@
 
 #include "platform/PlatformEventListener.h"
 #include "platform/Platform_Sound.h"
+#include "platform/sdl/Platform_SDL_Sound_AlsaErrors.h"
 
 class Platform_OS;
 class Platform_SDL_Sound_Technology;
@@ -18,6 +19,9 @@ class Platform_SDL_Sound_Technology;
 //
 // Options on the command line: "-nosound" (start at 2), "-forcewmm" (start
 // at 1; "-nosound" wins).
+//
+// What goes wrong is said in the service's own lines; the libraries under
+// SDL do not add theirs.
 class Platform_SDL_Sound : public Platform_Sound, public PlatformEventListener {
 public:
     // The command line comes from the OS service, which may be null.
@@ -41,6 +45,8 @@ private:
     int ReadOptions(const char* commandLine);
     void SetTechnology(int number);
 
+    // Set up before SDL's audio starts and gone after it has stopped.
+    Platform_SDL_Sound_AlsaErrors alsaErrors_;
     int technologyIndex_;
     std::unique_ptr<Platform_SDL_Sound_Technology> technology_;
     bool audioStarted_;

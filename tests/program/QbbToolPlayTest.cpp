@@ -149,6 +149,36 @@ TEST_F(QbbToolPlayTest, SaysWhenNoSoundDeviceOpens)
     EXPECT_EQ(result.out, "");
 }
 
+// On a machine without a sound card (here ALSA is told to use a card that
+// does not exist) libasound would write each failed step of its
+// configuration on standard error; only the engine's lines are there.
+TEST_F(QbbToolPlayTest, WithoutASoundCardOnlyTheEngineSpeaks)
+{
+    dir.WriteFile("song.ym", YmFiles::Dump(YmFiles::Repeat(YmFiles::Tone(0, 100, 15), 500)));
+    dir.WriteFile("asound.conf", "pcm.!default { type hw card NoSuchCard }\n");
+    const CommandResult result =
+        RunCommand(dir,
+                   "ALSA_CONFIG_PATH='" + dir / "asound.conf" +
+                       "' SDL_AUDIODRIVER=alsa timeout -k 5 20 '" QBBTOOL_PATH "' play song.ym");
+    EXPECT_EQ(result.code, 1);
+    const char* const engineLines[] = {
+        "Couldn't open audio device: ALSA: ",
+        "Method failed for technology ",
+        "qbbtool: song.ym: nothing plays: no sound device could be opened",
+    };
+    int lines = 0;
+    for (size_t start = 0; start < result.err.size(); ++lines) {
+        const size_t end = result.err.find('\n', start);
+        const std::string line = result.err.substr(start, end - start);
+        start = end == std::string::npos ? result.err.size() : end + 1;
+        bool engine = false;
+        for (const char* prefix : engineLines)
+            engine = engine || line.rfind(prefix, 0) == 0;
+        EXPECT_TRUE(engine) << "not the engine's: " << line;
+    }
+    EXPECT_EQ(lines, 5) << result.err;
+}
+
 // Both end a looping piece at once. A tool that does not listen is killed
 // 10 s after the signal.
 TEST_F(QbbToolPlayTest, SigintAndSigtermEndItAtOnce)
