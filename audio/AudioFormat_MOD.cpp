@@ -2,7 +2,9 @@
 
 #include <libmodplug/modplug.h>
 
+#include <algorithm>
 #include <climits>
+#include <cstdint>
 #include <memory>
 #include <new>
 
@@ -10,6 +12,12 @@ namespace {
 
 constexpr int kBytesPerSecond = 44100 * 2 * 2;
 constexpr int kFrameBytes = 4;
+// libmodplug fades a song out over 100 ms as it ends and fills the rest of
+// that read with silence, saying nothing until the next read gives nothing.
+// Read a piece of its own mixing block (512 frames) at a time, and that
+// silence stays within one piece: a looping piece starts again at once
+// rather than after up to a whole read of silence.
+constexpr int kPieceBytes = 512 * kFrameBytes;
 
 } // namespace
 
@@ -76,9 +84,17 @@ int AudioFormat_MOD::CopySoundChunk(void* buffer, int size)
 {
     if (!module || !buffer || size <= 0)
         return 0;
-    const int rendered = ModPlug_Read(module, buffer, size);
-    if (rendered <= 0)
-        return 0;
+    uint8_t* bytes = static_cast<uint8_t*>(buffer);
+    int rendered = 0;
+    while (rendered < size) {
+        const int wanted = std::min(size - rendered, kPieceBytes);
+        const int got = ModPlug_Read(module, bytes + rendered, wanted);
+        if (got <= 0)
+            break;
+        rendered += got;
+        if (got < wanted)
+            break;
+    }
     position += rendered;
     return rendered;
 }

@@ -1,6 +1,6 @@
-// The game's music as the engine decodes it: the shipped module, read whole
-// through the music formats, and read on from its start again as a looping
-// player reads it.
+// The game's music as the engine decodes it: the shipped module read through
+// the music formats as a looping player reads it, past its end and on from
+// its start again.
 
 #include <gtest/gtest.h>
 
@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "assets/Asset.h"
+#include "audio/Audio.h"
 #include "audio/AudioFormat.h"
 #include "audio/MusicDecoders.h"
 #include "platform/Platform.h"
@@ -33,19 +34,22 @@ protected:
 
     void TearDown() override { Platform::Shutdown(); }
 
-    // Samples until the piece ends, or count of them.
-    static std::vector<int16_t> Read(AudioFormat& format, size_t count = SIZE_MAX)
+    // Samples as a looping music player reads them: a half of its stream at
+    // a time, from the start again as soon as a read comes up short. joins
+    // gets where each pass ended, in samples.
+    static std::vector<int16_t> ReadLooping(AudioFormat& format, size_t count, std::vector<size_t>& joins)
     {
         std::vector<int16_t> samples;
-        std::vector<int16_t> chunk(16384);
+        std::vector<int16_t> half(Audio::kMusicHalfSize / sizeof(int16_t));
         while (samples.size() < count) {
-            const int got = format.CopySoundChunk(chunk.data(), int(chunk.size() * sizeof(int16_t)));
-            samples.insert(samples.end(), chunk.begin(), chunk.begin() + got / int(sizeof(int16_t)));
-            if (got < int(chunk.size() * sizeof(int16_t)))
-                break;
+            const int wanted = int(half.size() * sizeof(int16_t));
+            const int got = format.CopySoundChunk(half.data(), wanted);
+            samples.insert(samples.end(), half.begin(), half.begin() + got / int(sizeof(int16_t)));
+            if (got < wanted) {
+                joins.push_back(samples.size());
+                format.SetPosition(0);
+            }
         }
-        if (samples.size() > count)
-            samples.resize(count);
         return samples;
     }
 };
@@ -60,8 +64,8 @@ double RmsDecibels(const std::vector<int16_t>& samples, size_t from, size_t to)
 
 // Soft enough for the chimes to stand above it, even from bar to bar, and
 // quiet at its end, so that starting again from the top cuts nothing short
-// and does not click.
-TEST_F(GameMusicTest, ThePieceIsSoftEvenAndLoopsWithoutAClick)
+// and does not click; and started again at once, without a gap.
+TEST_F(GameMusicTest, ThePieceIsSoftEvenAndLoopsWithoutAClickOrAGap)
 {
     Asset asset{Filename(QUIBB_GAME_DATA_DIR "/Music/TableForTwo.xm")};
     std::unique_ptr<AudioFormat> format(AudioFormat::Create(asset));
@@ -70,9 +74,11 @@ TEST_F(GameMusicTest, ThePieceIsSoftEvenAndLoopsWithoutAClick)
     ASSERT_EQ(format->GetFrequency(), kRate);
     ASSERT_EQ(format->GetBitsPerSample(), 16);
 
-    const std::vector<int16_t> piece = Read(*format);
-    const size_t frames = piece.size() / 2;
-    EXPECT_NEAR(double(frames) / kRate, 57.6, 0.2) << "24 bars at 100 beats a minute";
+    std::vector<size_t> joins;
+    const std::vector<int16_t> played = ReadLooping(*format, size_t(62 * kRate) * 2, joins);
+    ASSERT_EQ(joins.size(), 1u);
+    const std::vector<int16_t> piece(played.begin(), played.begin() + std::ptrdiff_t(joins[0]));
+    EXPECT_NEAR(double(piece.size() / 2) / kRate, 57.6, 0.2) << "24 bars at 100 beats a minute";
     int peak = 0;
     for (int16_t sample : piece)
         peak = std::max(peak, std::abs(int(sample)));
@@ -87,12 +93,15 @@ TEST_F(GameMusicTest, ThePieceIsSoftEvenAndLoopsWithoutAClick)
     const size_t end = size_t(0.05 * kRate) * 2;
     EXPECT_LT(RmsDecibels(piece, piece.size() - end, piece.size()), level - 15.0) << "the last 50 ms";
 
-    format->SetPosition(0);
-    const std::vector<int16_t> again = Read(*format, 2);
-    ASSERT_EQ(again.size(), 2u);
-    for (int channel = 0; channel < 2; ++channel)
-        EXPECT_LT(std::abs(again[size_t(channel)] - piece[piece.size() - 2 + size_t(channel)]), 328)
-            << "the step at the join, channel " << channel;
+    for (size_t at = joins[0] - 2; at < joins[0] + 2; ++at)
+        EXPECT_LT(std::abs(played[at + 2] - played[at]), 328) << "the step at the join, sample " << at;
+    // Silence as long as 20 ms, anywhere after the first moments, is a gap.
+    size_t longest = 0;
+    for (size_t at = 2 * kRate / 10, run = 0; at < played.size(); ++at) {
+        run = played[at] == 0 ? run + 1 : 0;
+        longest = std::max(longest, run / 2);
+    }
+    EXPECT_LT(double(longest) / kRate, 0.02) << "frames of silence in a row";
 }
 
 } // namespace
