@@ -1,7 +1,9 @@
 #include "game/cDateSounds.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <vector>
 
 #include "assets/Filename.h"
 #include "audio/MusicManager.h"
@@ -59,16 +61,29 @@ std::vector<int16_t> Synthesize(const Tone& tone)
     return samples;
 }
 
+// The sounds are the same for every date, and a simulation plays thousands
+// of dates: they are made once, on the first date, and kept for the process.
+const std::vector<int16_t>& Samples(int effect)
+{
+    static const std::array<std::vector<int16_t>, cDateSounds::kEffectCount> samples = [] {
+        std::array<std::vector<int16_t>, cDateSounds::kEffectCount> made;
+        for (int e = 0; e < cDateSounds::kEffectCount; ++e)
+            made[size_t(e)] = Synthesize(kTones[e]);
+        return made;
+    }();
+    return samples[size_t(effect)];
+}
+
 } // namespace
 
 cDateSounds::cDateSounds(const std::string& dataFolder)
     : musicPath(dataFolder + "Music/TableForTwo.xm")
 {
     for (int effect = 0; effect < kEffectCount; ++effect) {
-        samples[effect] = Synthesize(kTones[effect]);
+        const std::vector<int16_t>& samples = Samples(effect);
         SoundSource source;
-        source.data = samples[effect].data();
-        source.size = int(samples[effect].size() * sizeof(int16_t));
+        source.data = samples.data();
+        source.size = int(samples.size() * sizeof(int16_t));
         source.channels = 1;
         source.frequency = kRate;
         source.bitsPerSample = 16;
@@ -76,7 +91,6 @@ cDateSounds::cDateSounds(const std::string& dataFolder)
     }
 }
 
-// The players go before the samples they read.
 cDateSounds::~cDateSounds() = default;
 
 void cDateSounds::StartMusic(float fadeInSeconds)

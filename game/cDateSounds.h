@@ -3,14 +3,13 @@
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <vector>
 
 class Sound;
 
 // What the date sounds like: its music, a piece that loops softly under the
 // speech (Music/TableForTwo.xm under the data folder, played by the music
 // manager), and its short sounds, made here from code when the date is
-// created: a chime as a speech bubble appears, lower for the player's than
+// first created: a chime as a speech bubble appears, lower for the player's than
 // for the date's, and a blip that rises or falls with the meter. Everything
 // goes through the sound service, so "-nosound", or no service at all, is
 // silence.
@@ -45,7 +44,5 @@ public:
 
 private:
     std::string musicPath;
-    // The samples of each sound, which its player reads as it plays.
-    std::vector<int16_t> samples[kEffectCount];
     std::unique_ptr<Sound> sounds[kEffectCount];
 };
