@@ -3,11 +3,11 @@
 #include <new>
 
 #include "core/Diagnostics.h"
+#include "platform/CursorPicture.h"
 #include "platform/Platform.h"
 #include "platform/sdl/Platform_SDL_Input_KeyboardDevice.h"
 #include "platform/sdl/Platform_SDL_Input_MouseDevice.h"
 #include "platform/sdl/Platform_SDL_OS.h"
-#include "render/Rgb565.h"
 
 Platform_SDL_Input::Platform_SDL_Input(Platform_SDL_OS* os)
     : window_(os ? os->GetWindow() : nullptr)
@@ -56,28 +56,19 @@ int Platform_SDL_Input::CreateCursor(int width, int height, int hotSpotX, int ho
 {
     if (cursorCount_ >= kMaxCursors)
         return 0;
-    if (width <= 0 || height <= 0 || !colorData || !alphaData) {
-        DebugText("Couldn't create cursor: no picture of %d x %d pixels\n", width, height);
+    if (!CursorPicture::Check(width, height, colorData, alphaData))
         return 0;
-    }
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!surface) {
         DebugText("Couldn't create cursor: SDL_CreateRGBSurfaceWithFormat failed: %s\n", SDL_GetError());
         return 0;
     }
-    for (int y = 0; y < height; ++y) {
-        Uint32* row =
-            reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface->pixels) + size_t(y) * surface->pitch);
-        const size_t first = size_t(y) * size_t(width);
-        for (int x = 0; x < width; ++x) {
-            const uint16_t color = colorData[first + x];
-            if (alphaData[first + x] < 128) {
-                row[x] = 0;
-                continue;
-            }
-            row[x] = Expand565(color);
-        }
-    }
+    CursorPicture::Convert(width,
+                           height,
+                           colorData,
+                           alphaData,
+                           static_cast<uint32_t*>(surface->pixels),
+                           size_t(surface->pitch) / sizeof(uint32_t));
     SDL_Cursor* cursor = SDL_CreateColorCursor(surface, hotSpotX, hotSpotY);
     SDL_FreeSurface(surface);
     if (!cursor) {
@@ -112,12 +103,6 @@ void Platform_SDL_Input::ShowCursor(SDL_Cursor* cursor)
 
 void Platform_SDL_Input::OnEvent(const char* eventName, void* eventData)
 {
-    if (!keyboard_ || !eventName || !eventData)
-        return;
-    if (SDL_strcasecmp(eventName, "OnWmChar") == 0) {
-        const PlatformEvent_Char* data = static_cast<const PlatformEvent_Char*>(eventData);
-        keyboard_->OnCharacter(data->character, data->lastKeyDown);
-    } else if (SDL_strcasecmp(eventName, "OnWmKeyUp") == 0) {
-        keyboard_->OnKeyUp(static_cast<const PlatformEvent_KeyUp*>(eventData)->keyCode);
-    }
+    if (keyboard_)
+        keyboard_->HandleEvent(eventName, eventData);
 }

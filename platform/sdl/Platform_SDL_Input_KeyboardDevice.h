@@ -1,8 +1,7 @@
 #pragma once
 
-#include <cstdint>
-
 #include "platform/Platform_Input_KeyboardDevice.h"
+#include "platform/TypedCharacters.h"
 
 class Platform_SDL_Input_KeyState;
 
@@ -19,18 +18,10 @@ public:
     int GetCharacterCount() override;
     unsigned char GetCharacter(int index) override;
 
-    // A character typed by the key keyCode: it is down until that key is
-    // released, and joins the buffer, the oldest dropped when it is full.
-    void OnCharacter(int character, int keyCode);
-    // Releases every character that keyCode typed.
-    void OnKeyUp(int keyCode);
+    // "OnWmChar" and "OnWmKeyUp", which the input service hands on.
+    void HandleEvent(const char* eventName, const void* eventData);
 
 private:
-    static constexpr int kBufferSize = 256;
-
     Platform_SDL_Input_KeyState* keyState_;
-    uint8_t charDown_[256];
-    int32_t charKey_[256];
-    unsigned char characters_[kBufferSize];
-    int characterCount_;
+    TypedCharacters characters_;
 };
