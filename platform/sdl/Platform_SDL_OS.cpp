@@ -8,24 +8,18 @@
 #include <climits>
 #include <csignal>
 #include <cstdarg>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
 
 #include "platform/Platform.h"
-#include "platform/Platform_3D.h"
-#include "platform/Platform_Screen.h"
+#include "platform/PlatformReport.h"
 #include "platform/sdl/Platform_SDL_DisplayLoss.h"
 #include "platform/sdl/Platform_SDL_KeyMap.h"
 
 namespace {
 
 const char kDefaultTitle[] = "Quibb Game Engine";
-const char kReportRule[] = "******************************************\n";
-
-// The reports end the process at once, without the exit handlers, with this code.
-constexpr int kReportExitCode = 3;
 
 // The virtual-key code of the last key that went down while the application
 // was active. Typed characters carry it, as the Windows service's does.
@@ -40,11 +34,6 @@ enum ReportChoice {
     kButtonRetry,
     kButtonIgnore,
 };
-
-const char* TextOrEmpty(const char* text)
-{
-    return text ? text : "";
-}
 
 void WriteDebugText(const char* text, size_t length)
 {
@@ -61,9 +50,9 @@ void WriteDebugText(const char* text)
 // stands out among other output.
 void WriteReport(const char* text)
 {
-    WriteDebugText(kReportRule);
+    WriteDebugText(PlatformReport::kRule);
     WriteDebugText(text);
-    WriteDebugText(kReportRule);
+    WriteDebugText(PlatformReport::kRule);
 }
 
 // A tracer (gdb, strace, ...) shows as a non-zero TracerPid. Read without the
@@ -97,15 +86,6 @@ int ShowReportDialog(Uint32 icon, const char* caption, const char* text,
     if (SDL_ShowMessageBox(&box, &pressed) != 0)
         return kDialogFailed;
     return pressed;
-}
-
-// A full-screen picture would hide the dialog.
-void LeaveFullscreen()
-{
-    if (Platform_Screen* screen = Platform::GetPlatform_Screen())
-        screen->SetFullscreen(false);
-    if (Platform_3D* device = Platform::GetPlatform_3D())
-        device->SetFullscreen(false);
 }
 
 std::string ReadExecutableFolder()
@@ -482,30 +462,22 @@ void Platform_SDL_OS::ShowCursor()
 
 void Platform_SDL_OS::OutputDebugText(const char* format, ...)
 {
-    char text[4096];
+    char text[PlatformReport::kTextSize];
     va_list args;
     va_start(args, format);
-    int length = std::vsnprintf(text, sizeof(text), format, args);
+    size_t length = PlatformReport::FormatDebugText(text, format, args);
     va_end(args);
-    if (length <= 0)
-        return;
-    // A longer text was cut to the buffer, less its terminator.
-    size_t size = static_cast<size_t>(length) < sizeof(text) ? static_cast<size_t>(length) : sizeof(text) - 1;
-    WriteDebugText(text, size);
+    if (length > 0)
+        WriteDebugText(text, length);
 }
 
 void Platform_SDL_OS::ReportFatalError(const char* message, const char* file, int line)
 {
-    LeaveFullscreen();
+    // A full-screen picture would hide the dialog.
+    PlatformReport::LeaveFullscreen();
 
-    char text[4096];
-    std::snprintf(text,
-                  sizeof(text),
-                  "FATAL ERROR!\n\n%s\n\nIt is not possible to recover from this error. The program will now "
-                  "terminate.\n\nFile: %s\nLine: %d\n",
-                  TextOrEmpty(message),
-                  TextOrEmpty(file),
-                  line);
+    char text[PlatformReport::kTextSize];
+    PlatformReport::FormatFatalError(text, message, file, line);
     WriteReport(text);
 
     // Without a debugger, OK is the only way on, Escape included.
@@ -525,21 +497,15 @@ void Platform_SDL_OS::ReportFatalError(const char* message, const char* file, in
         raise(SIGTRAP);
         return;
     }
-    _exit(kReportExitCode);
+    _exit(PlatformReport::kExitCode);
 }
 
 void Platform_SDL_OS::ReportAssert(const char* expression, const char* message, const char* file, int line)
 {
-    LeaveFullscreen();
+    PlatformReport::LeaveFullscreen();
 
-    char text[4096];
-    std::snprintf(text,
-                  sizeof(text),
-                  "ASSERTION FAILED!\n\n%s\n\nExpression: %s\nFile: %s\nLine: %d\n",
-                  TextOrEmpty(message),
-                  TextOrEmpty(expression),
-                  TextOrEmpty(file),
-                  line);
+    char text[PlatformReport::kTextSize];
+    PlatformReport::FormatAssert(text, expression, message, file, line);
     WriteReport(text);
 
     const SDL_MessageBoxButtonData buttons[] = {
@@ -549,7 +515,7 @@ void Platform_SDL_OS::ReportAssert(const char* expression, const char* message, 
     };
     int choice = ShowReportDialog(SDL_MESSAGEBOX_WARNING, "Quibb Assert", text, buttons, 3);
     if (choice == kButtonAbort)
-        _exit(kReportExitCode);
+        _exit(PlatformReport::kExitCode);
     if (choice == kButtonRetry && DebuggerAttached())
         raise(SIGTRAP);
 }
