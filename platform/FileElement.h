@@ -78,3 +78,65 @@ void StoreFileElements(void* bytes, const T* elements, int count)
         }
     }
 }
+
+// Elements that need converting pass through a buffer of this many bytes.
+constexpr int kFileElementConversionBytes = 4096;
+
+// Reads count elements through readBytes(void* bytes, size_t byteCount) ->
+// int64_t, which answers the bytes read (fewer only at the end of the file)
+// or -1 when the system failed. Elements that do not lie as in memory are
+// converted a buffer at a time. Answers the bytes read, or -1.
+template <class T, class ReadBytes>
+int64_t ReadFileElements(T* elements, int count, ReadBytes readBytes)
+{
+    constexpr int size = FileElementSize<T>();
+    if (count <= 0)
+        return 0;
+    if constexpr (FileElementIsPlain<T>()) {
+        return readBytes(elements, static_cast<size_t>(count) * size);
+    } else {
+        uint8_t buffer[kFileElementConversionBytes];
+        constexpr int perPass = kFileElementConversionBytes / size;
+        int64_t bytesRead = 0;
+        for (int done = 0; done < count;) {
+            int wanted = count - done < perPass ? count - done : perPass;
+            int64_t got = readBytes(buffer, static_cast<size_t>(wanted) * size);
+            if (got < 0)
+                return -1;
+            LoadFileElements(elements + done, buffer, static_cast<int>(got / size));
+            bytesRead += got;
+            done += wanted;
+            if (got < static_cast<int64_t>(wanted) * size)
+                break;
+        }
+        return bytesRead;
+    }
+}
+
+// Writes count elements through writeBytes(const void* bytes, size_t
+// byteCount) -> int64_t, which answers the bytes written or -1 when the
+// system failed. Answers the bytes written, or -1.
+template <class T, class WriteBytes>
+int64_t WriteFileElements(const T* elements, int count, WriteBytes writeBytes)
+{
+    constexpr int size = FileElementSize<T>();
+    if (count <= 0)
+        return 0;
+    if constexpr (FileElementIsPlain<T>()) {
+        return writeBytes(elements, static_cast<size_t>(count) * size);
+    } else {
+        uint8_t buffer[kFileElementConversionBytes];
+        constexpr int perPass = kFileElementConversionBytes / size;
+        int64_t bytesWritten = 0;
+        for (int done = 0; done < count;) {
+            int wanted = count - done < perPass ? count - done : perPass;
+            StoreFileElements(buffer, elements + done, wanted);
+            int64_t put = writeBytes(buffer, static_cast<size_t>(wanted) * size);
+            if (put < 0)
+                return -1;
+            bytesWritten += put;
+            done += wanted;
+        }
+        return bytesWritten;
+    }
+}

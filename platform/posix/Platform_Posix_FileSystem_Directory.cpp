@@ -10,8 +10,6 @@
 
 namespace {
 
-constexpr int kFirstListCapacity = 64;
-
 // Links count as what they point to, as they do when opened; a broken link
 // is listed among the files.
 bool IsDirectory(DIR* listing, const dirent* entry)
@@ -42,10 +40,6 @@ Platform_Posix_FileSystem_Directory::Platform_Posix_FileSystem_Directory(const c
 
 Platform_Posix_FileSystem_Directory::~Platform_Posix_FileSystem_Directory()
 {
-    Clear(subdirectories_);
-    Clear(files_);
-    MemFree(subdirectories_.names);
-    MemFree(files_.names);
     StrFree(path_);
 }
 
@@ -80,8 +74,8 @@ void Platform_Posix_FileSystem_Directory::Scan()
 {
     if (!path_)
         return;
-    Clear(subdirectories_);
-    Clear(files_);
+    subdirectories_.Clear();
+    files_.Clear();
     Platform_Posix_FileSystem_Path path(path_);
     if (path.GetResult() != Platform_Posix_FileSystem_Path::Found)
         return;
@@ -90,58 +84,29 @@ void Platform_Posix_FileSystem_Directory::Scan()
         return;
     while (const dirent* entry = readdir(listing)) {
         if (!IsDirectory(listing, entry))
-            Add(files_, entry->d_name);
+            files_.Add(entry->d_name);
         else if (!IsDotEntry(entry->d_name))
-            Add(subdirectories_, entry->d_name);
+            subdirectories_.Add(entry->d_name);
     }
     closedir(listing);
 }
 
 int Platform_Posix_FileSystem_Directory::GetSubdirectoryCount()
 {
-    return subdirectories_.count;
+    return subdirectories_.GetCount();
 }
 
 const char* Platform_Posix_FileSystem_Directory::GetSubdirectory(int index)
 {
-    return Get(subdirectories_, index);
+    return subdirectories_.Get(index);
 }
 
 int Platform_Posix_FileSystem_Directory::GetFileCount()
 {
-    return files_.count;
+    return files_.GetCount();
 }
 
 const char* Platform_Posix_FileSystem_Directory::GetFile(int index)
 {
-    return Get(files_, index);
-}
-
-void Platform_Posix_FileSystem_Directory::Add(NameList& list, const char* name)
-{
-    if (list.count == list.capacity) {
-        int capacity = list.capacity ? list.capacity * 2 : kFirstListCapacity;
-        void* names = MemRealloc(list.names, static_cast<size_t>(capacity) * sizeof(char*));
-        if (!names)
-            return;
-        list.names = static_cast<char**>(names);
-        list.capacity = capacity;
-    }
-    char* copy = StrDup(name);
-    if (copy)
-        list.names[list.count++] = copy;
-}
-
-void Platform_Posix_FileSystem_Directory::Clear(NameList& list)
-{
-    for (int i = 0; i < list.count; ++i)
-        StrFree(list.names[i]);
-    list.count = 0;
-}
-
-const char* Platform_Posix_FileSystem_Directory::Get(const NameList& list, int index)
-{
-    if (index < 0 || index >= list.count)
-        return nullptr;
-    return list.names[index];
+    return files_.Get(index);
 }

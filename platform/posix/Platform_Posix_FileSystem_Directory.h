@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/FileSystemNameList.h"
 #include "platform/Platform_FileSystem_Directory.h"
 
 // A directory listed with opendir and readdir. The path is resolved without
@@ -24,19 +25,7 @@ public:
     Platform_Posix_FileSystem_Directory& operator=(const Platform_Posix_FileSystem_Directory&) = delete;
 
 private:
-    // Owned names; the block is made for 64 at the first addition and
-    // doubles when full.
-    struct NameList {
-        int count = 0;
-        int capacity = 0;
-        char** names = nullptr;
-    };
-
-    static void Add(NameList& list, const char* name);
-    static void Clear(NameList& list);
-    static const char* Get(const NameList& list, int index);
-
     char* path_ = nullptr;
-    NameList subdirectories_;
-    NameList files_;
+    FileSystemNameList subdirectories_;
+    FileSystemNameList files_;
 };

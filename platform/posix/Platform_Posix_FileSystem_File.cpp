@@ -15,9 +15,6 @@
 
 namespace {
 
-// Elements that need converting pass through a buffer of this many bytes.
-constexpr int kConversionBytes = 4096;
-
 // A position the 32-bit interface cannot express is refused like a failed seek.
 int PositionAnswer(off_t position)
 {
@@ -167,34 +164,13 @@ int Platform_Posix_FileSystem_File::ReadElements(T* elements, int count)
         DebugText("Tried to read from file that is not open for reading\n");
         return 0;
     }
-    if (count <= 0)
-        return 0;
-    constexpr int size = FileElementSize<T>();
-    int64_t bytesRead = 0;
-    if constexpr (FileElementIsPlain<T>()) {
-        bytesRead = ReadBytes(elements, static_cast<size_t>(count) * size);
-    } else {
-        uint8_t buffer[kConversionBytes];
-        constexpr int perPass = kConversionBytes / size;
-        for (int done = 0; done < count;) {
-            int wanted = count - done < perPass ? count - done : perPass;
-            int64_t got = ReadBytes(buffer, static_cast<size_t>(wanted) * size);
-            if (got < 0) {
-                bytesRead = -1;
-                break;
-            }
-            LoadFileElements(elements + done, buffer, static_cast<int>(got / size));
-            bytesRead += got;
-            done += wanted;
-            if (got < static_cast<int64_t>(wanted) * size)
-                break;
-        }
-    }
+    int64_t bytesRead = ReadFileElements(
+        elements, count, [this](void* bytes, size_t size) { return ReadBytes(bytes, size); });
     if (bytesRead < 0) {
         DebugText("Read operation failed\n");
         return 0;
     }
-    return static_cast<int>(bytesRead / size);
+    return static_cast<int>(bytesRead / FileElementSize<T>());
 }
 
 template <class T>
@@ -204,28 +180,13 @@ int Platform_Posix_FileSystem_File::WriteElements(const T* elements, int count)
         DebugText("Tried to write to file that is not open for writing\n");
         return 0;
     }
-    if (count <= 0)
-        return 0;
-    constexpr int size = FileElementSize<T>();
-    int64_t bytesWritten = 0;
-    if constexpr (FileElementIsPlain<T>()) {
-        bytesWritten = WriteBytes(elements, static_cast<size_t>(count) * size);
-    } else {
-        uint8_t buffer[kConversionBytes];
-        constexpr int perPass = kConversionBytes / size;
-        for (int done = 0; done < count && bytesWritten >= 0;) {
-            int wanted = count - done < perPass ? count - done : perPass;
-            StoreFileElements(buffer, elements + done, wanted);
-            int64_t put = WriteBytes(buffer, static_cast<size_t>(wanted) * size);
-            bytesWritten = put < 0 ? -1 : bytesWritten + put;
-            done += wanted;
-        }
-    }
+    int64_t bytesWritten = WriteFileElements(
+        elements, count, [this](const void* bytes, size_t size) { return WriteBytes(bytes, size); });
     if (bytesWritten < 0) {
         DebugText("Write operation failed\n");
         return 0;
     }
-    return static_cast<int>(bytesWritten / size);
+    return static_cast<int>(bytesWritten / FileElementSize<T>());
 }
 
 int Platform_Posix_FileSystem_File::Write(const bool* elements, int count)
