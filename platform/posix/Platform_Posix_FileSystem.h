@@ -1,15 +1,13 @@
 #pragma once
 
+#include "platform/FileSystemDevices.h"
 #include "platform/Platform_FileSystem.h"
-
-class Platform_Posix_FileSystem_Device;
 
 // The file system over POSIX files and directories. The machine has one
 // device, the root "/".
 class Platform_Posix_FileSystem : public Platform_FileSystem {
 public:
     Platform_Posix_FileSystem();
-    ~Platform_Posix_FileSystem() override;
 
     void SetLogging(bool enabled) override;
     Platform_FileSystem_Directory* CreateDirectoryObject(const char* path) override;
@@ -22,11 +20,6 @@ public:
     Platform_Posix_FileSystem& operator=(const Platform_Posix_FileSystem&) = delete;
 
 private:
-    void DeleteDevices();
-
-    static constexpr int kMaxDevices = 64;
-
-    int deviceCount_ = 0;
-    Platform_Posix_FileSystem_Device* devices_[kMaxDevices] = {};
+    FileSystemDevices devices_;
     bool logging_ = false;
 };

@@ -1,4 +1,4 @@
-#include "platform/posix/Platform_Posix_FileSystem_Device.h"
+#include "platform/FileSystemDevice.h"
 
 #include "core/StringHelpers.h"
 
@@ -8,7 +8,7 @@ constexpr size_t kMaxNameLength = 10;
 
 } // namespace
 
-Platform_Posix_FileSystem_Device::Platform_Posix_FileSystem_Device(const char* name)
+FileSystemDevice::FileSystemDevice(const char* name)
 {
     size_t length = 0;
     while (length < kMaxNameLength && name[length])
@@ -18,12 +18,12 @@ Platform_Posix_FileSystem_Device::Platform_Posix_FileSystem_Device(const char* n
     name_[length] = 0;
 }
 
-Platform_Posix_FileSystem_Device::~Platform_Posix_FileSystem_Device()
+FileSystemDevice::~FileSystemDevice()
 {
     MemFree(name_);
 }
 
-const char* Platform_Posix_FileSystem_Device::GetName()
+const char* FileSystemDevice::GetName()
 {
     return name_;
 }
