@@ -4,8 +4,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "core/Diagnostics.h"
-#include "core/StringHelpers.h"
 #include "platform/posix/Platform_Posix_FileSystem_Path.h"
 
 namespace {
@@ -22,30 +20,12 @@ bool IsDirectory(DIR* listing, const dirent* entry)
     return fstatat(dirfd(listing), entry->d_name, &status, 0) == 0 && S_ISDIR(status.st_mode);
 }
 
-bool IsDotEntry(const char* name)
-{
-    return name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0));
-}
-
 } // namespace
 
 Platform_Posix_FileSystem_Directory::Platform_Posix_FileSystem_Directory(const char* path)
+    : FileSystemDirectory(path)
 {
-    if (path)
-        path_ = StrDup(path);
-    else
-        DebugText("No path specified!\n");
     Scan();
-}
-
-Platform_Posix_FileSystem_Directory::~Platform_Posix_FileSystem_Directory()
-{
-    StrFree(path_);
-}
-
-const char* Platform_Posix_FileSystem_Directory::GetPath()
-{
-    return path_;
 }
 
 bool Platform_Posix_FileSystem_Directory::Exists()
@@ -89,24 +69,4 @@ void Platform_Posix_FileSystem_Directory::Scan()
             subdirectories_.Add(entry->d_name);
     }
     closedir(listing);
-}
-
-int Platform_Posix_FileSystem_Directory::GetSubdirectoryCount()
-{
-    return subdirectories_.GetCount();
-}
-
-const char* Platform_Posix_FileSystem_Directory::GetSubdirectory(int index)
-{
-    return subdirectories_.Get(index);
-}
-
-int Platform_Posix_FileSystem_Directory::GetFileCount()
-{
-    return files_.GetCount();
-}
-
-const char* Platform_Posix_FileSystem_Directory::GetFile(int index)
-{
-    return files_.Get(index);
 }

@@ -9,8 +9,6 @@
 #include <cstdint>
 
 #include "core/Diagnostics.h"
-#include "core/StringHelpers.h"
-#include "platform/FileElement.h"
 #include "platform/posix/Platform_Posix_FileSystem_Path.h"
 
 namespace {
@@ -26,23 +24,18 @@ int PositionAnswer(off_t position)
 } // namespace
 
 Platform_Posix_FileSystem_File::Platform_Posix_FileSystem_File(const char* path)
-{
-    if (path)
-        path_ = StrDup(path);
-    else
-        DebugText("No path specified!\n");
-}
+    : FileSystemFile(path)
+{ }
 
 Platform_Posix_FileSystem_File::~Platform_Posix_FileSystem_File()
 {
     if (handle_ >= 0)
         close(handle_);
-    StrFree(path_);
 }
 
-const char* Platform_Posix_FileSystem_File::GetPath()
+bool Platform_Posix_FileSystem_File::IsOpen() const
 {
-    return path_;
+    return handle_ >= 0;
 }
 
 bool Platform_Posix_FileSystem_File::Exists()
@@ -155,126 +148,4 @@ int64_t Platform_Posix_FileSystem_File::WriteBytes(const void* bytes, size_t byt
         done += static_cast<size_t>(put);
     }
     return static_cast<int64_t>(done);
-}
-
-template <class T>
-int Platform_Posix_FileSystem_File::ReadElements(T* elements, int count)
-{
-    if (handle_ < 0) {
-        DebugText("Tried to read from file that is not open for reading\n");
-        return 0;
-    }
-    int64_t bytesRead = ReadFileElements(
-        elements, count, [this](void* bytes, size_t size) { return ReadBytes(bytes, size); });
-    if (bytesRead < 0) {
-        DebugText("Read operation failed\n");
-        return 0;
-    }
-    return static_cast<int>(bytesRead / FileElementSize<T>());
-}
-
-template <class T>
-int Platform_Posix_FileSystem_File::WriteElements(const T* elements, int count)
-{
-    if (handle_ < 0) {
-        DebugText("Tried to write to file that is not open for writing\n");
-        return 0;
-    }
-    int64_t bytesWritten = WriteFileElements(
-        elements, count, [this](const void* bytes, size_t size) { return WriteBytes(bytes, size); });
-    if (bytesWritten < 0) {
-        DebugText("Write operation failed\n");
-        return 0;
-    }
-    return static_cast<int>(bytesWritten / FileElementSize<T>());
-}
-
-int Platform_Posix_FileSystem_File::Write(const bool* elements, int count)
-{
-    return WriteElements(elements, count);
-}
-int Platform_Posix_FileSystem_File::Write(const char* elements, int count)
-{
-    return WriteElements(elements, count);
-}
-int Platform_Posix_FileSystem_File::Write(const short* elements, int count)
-{
-    return WriteElements(elements, count);
-}
-int Platform_Posix_FileSystem_File::Write(const int* elements, int count)
-{
-    return WriteElements(elements, count);
-}
-int Platform_Posix_FileSystem_File::Write(const long* elements, int count)
-{
-    return WriteElements(elements, count);
-}
-int Platform_Posix_FileSystem_File::Write(const unsigned char* elements, int count)
-{
-    return WriteElements(elements, count);
-}
-int Platform_Posix_FileSystem_File::Write(const unsigned short* elements, int count)
-{
-    return WriteElements(elements, count);
-}
-int Platform_Posix_FileSystem_File::Write(const unsigned int* elements, int count)
-{
-    return WriteElements(elements, count);
-}
-int Platform_Posix_FileSystem_File::Write(const unsigned long* elements, int count)
-{
-    return WriteElements(elements, count);
-}
-int Platform_Posix_FileSystem_File::Write(const float* elements, int count)
-{
-    return WriteElements(elements, count);
-}
-int Platform_Posix_FileSystem_File::Write(const double* elements, int count)
-{
-    return WriteElements(elements, count);
-}
-
-int Platform_Posix_FileSystem_File::Read(bool* elements, int count)
-{
-    return ReadElements(elements, count);
-}
-int Platform_Posix_FileSystem_File::Read(char* elements, int count)
-{
-    return ReadElements(elements, count);
-}
-int Platform_Posix_FileSystem_File::Read(short* elements, int count)
-{
-    return ReadElements(elements, count);
-}
-int Platform_Posix_FileSystem_File::Read(int* elements, int count)
-{
-    return ReadElements(elements, count);
-}
-int Platform_Posix_FileSystem_File::Read(long* elements, int count)
-{
-    return ReadElements(elements, count);
-}
-int Platform_Posix_FileSystem_File::Read(unsigned char* elements, int count)
-{
-    return ReadElements(elements, count);
-}
-int Platform_Posix_FileSystem_File::Read(unsigned short* elements, int count)
-{
-    return ReadElements(elements, count);
-}
-int Platform_Posix_FileSystem_File::Read(unsigned int* elements, int count)
-{
-    return ReadElements(elements, count);
-}
-int Platform_Posix_FileSystem_File::Read(unsigned long* elements, int count)
-{
-    return ReadElements(elements, count);
-}
-int Platform_Posix_FileSystem_File::Read(float* elements, int count)
-{
-    return ReadElements(elements, count);
-}
-int Platform_Posix_FileSystem_File::Read(double* elements, int count)
-{
-    return ReadElements(elements, count);
 }
