@@ -28,8 +28,11 @@ add_custom_command(OUTPUT ${WOOPLUME_DATA_STAGED}
   DEPENDS ${WOOPLUME_DATA_SOURCES} ${CMAKE_SOURCE_DIR}/cmake/WooplumeData.cmake
   COMMENT "Gathering the game's files" VERBATIM)
 add_custom_target(wooplume_data ALL DEPENDS ${WOOPLUME_DATA_STAGED})
-add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/Wooplume.zip
-  COMMAND qbbtool pack ${CMAKE_BINARY_DIR}/wooplume-data ${CMAKE_BINARY_DIR}/Wooplume.zip
-  DEPENDS wooplume_data qbbtool ${WOOPLUME_DATA_STAGED}
-  COMMENT "Packing Wooplume.zip" VERBATIM)
-add_custom_target(wooplume_archive DEPENDS ${CMAKE_BINARY_DIR}/Wooplume.zip)
+# Not for Windows while qbbtool is not built there.
+if(TARGET qbbtool)
+  add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/Wooplume.zip
+    COMMAND qbbtool pack ${CMAKE_BINARY_DIR}/wooplume-data ${CMAKE_BINARY_DIR}/Wooplume.zip
+    DEPENDS wooplume_data qbbtool ${WOOPLUME_DATA_STAGED}
+    COMMENT "Packing Wooplume.zip" VERBATIM)
+  add_custom_target(wooplume_archive DEPENDS ${CMAKE_BINARY_DIR}/Wooplume.zip)
+endif()
