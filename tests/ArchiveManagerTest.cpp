@@ -13,6 +13,7 @@
 #include "assets/Asset.h"
 #include "assets/Filename.h"
 #include "platform/Platform.h"
+#include "tests/support/HostShell.h"
 #include "tests/support/OnDiskFixture.h"
 #include "tests/support/ZipBytes.h"
 
@@ -171,14 +172,14 @@ TEST_F(ArchiveManagerTest, ReadsOfACutArchiveCountWhatArrived)
 // differ between the local and the central headers), folders and a comment.
 TEST_F(ArchiveManagerTest, WhatZipStoresMountsAndWhatItCompressesOrEncryptsDoesNot)
 {
-    if (std::system("command -v zip >/dev/null") != 0)
+    if (HostShell::Run("command -v zip >/dev/null") != 0)
         GTEST_SKIP() << "zip is not installed";
     dir.WriteFile("in/Texture/Disc.png", std::string(3000, 'd'));
     dir.WriteFile("in/Fonts/Font.xml", "<font/>");
     auto zip = [&](const std::string& options, const std::string& name) {
-        const std::string command = "cd '" + dir / "in" + "' && echo note | zip -q -r -z " + options +
-            " ../" + name + " Texture Fonts >/dev/null";
-        ASSERT_EQ(std::system(command.c_str()), 0) << command;
+        const std::string command = "cd '" + HostShell::Path(dir / "in") + "' && echo note | zip -q -r -z " +
+            options + " ../" + name + " Texture Fonts >/dev/null";
+        ASSERT_EQ(HostShell::Run(command), 0) << command;
     };
     zip("-0", "stored.zip");
     zip("-9", "deflated.zip");

@@ -16,7 +16,8 @@
 #include "audio/AudioFormat_YM.h"
 #include "audio/MusicDecoders.h"
 #include "platform/Platform.h"
-#include "platform/posix/Platform_Posix_FileSystem.h"
+#include "tests/support/BackendFileSystem.h"
+#include "tests/support/HostShell.h"
 #include "tests/support/ModFiles.h"
 #include "tests/support/RecordingOS.h"
 #include "tests/support/TempDirectory.h"
@@ -30,7 +31,7 @@ protected:
     {
         os = new RecordingOS;
         Platform::SetPlatform_OS(os);
-        Platform::SetPlatform_FileSystem(new Platform_Posix_FileSystem);
+        Platform::SetPlatform_FileSystem(new BackendFileSystem);
         RegisterMusicDecoders();
     }
 
@@ -39,8 +40,8 @@ protected:
     // Runs a shell command in the test's directory.
     bool Run(const std::string& command)
     {
-        return std::system(("cd '" + dir.Root().string() + "' && " + command + " >/dev/null 2>&1").c_str()) ==
-            0;
+        return HostShell::Run("cd '" + HostShell::Path(dir.Root()) + "' && " + command +
+                              " >/dev/null 2>&1") == 0;
     }
 
     std::unique_ptr<AudioFormat> Open(const std::string& name)
@@ -84,6 +85,45 @@ protected:
     TempDirectory dir;
 };
 
+// The signed 16-bit samples of raw PCM, and back.
+std::vector<int> Samples(const std::string& pcm)
+{
+    std::vector<int> samples(pcm.size() / 2);
+    for (size_t i = 0; i < samples.size(); ++i)
+        samples[i] = int16_t(uint16_t(uint8_t(pcm[2 * i]) | uint8_t(pcm[2 * i + 1]) << 8));
+    return samples;
+}
+
+std::string Pcm(const std::vector<int>& samples)
+{
+    std::string pcm;
+    for (int sample : samples) {
+        pcm += char(uint8_t(uint16_t(sample)));
+        pcm += char(uint8_t(uint16_t(sample) >> 8));
+    }
+    return pcm;
+}
+
+// Whether the decoder gave oggdec's samples: the same bytes. libvorbis built
+// for Windows rounds a few samples (about one in 10000) the other way from
+// Linux's, so there each sample may lie one step off oggdec's.
+bool SameAsOggdec(const std::string& decoded, const std::string& reference)
+{
+#if defined(_WIN32)
+    if (decoded.size() != reference.size())
+        return false;
+    const std::vector<int> ours = Samples(decoded);
+    const std::vector<int> theirs = Samples(reference);
+    for (size_t i = 0; i < ours.size(); ++i) {
+        if (ours[i] - theirs[i] > 1 || theirs[i] - ours[i] > 1)
+            return false;
+    }
+    return true;
+#else
+    return decoded == reference;
+#endif
+}
+
 struct OggCase {
     const char* name;
     const char* sox;
@@ -108,33 +148,14 @@ TEST_F(AudioFormatTest, OggDecodesAsOggdecDoesAndSeeks)
         EXPECT_EQ(format->GetFrequency(), c.frequency);
         EXPECT_EQ(format->GetBitsPerSample(), 16);
         EXPECT_EQ(format->GetSize(), int(reference.size()));
-        EXPECT_TRUE(Read(*format) == reference);
+        EXPECT_TRUE(SameAsOggdec(Read(*format), reference));
         EXPECT_EQ(format->GetPosition(), int(reference.size()));
 
         const int middle = int(reference.size()) / 2 / (2 * c.channels) * (2 * c.channels);
         format->SetPosition(middle);
         EXPECT_EQ(format->GetPosition(), middle);
-        EXPECT_TRUE(Read(*format, 4000) == reference.substr(size_t(middle), 4000));
+        EXPECT_TRUE(SameAsOggdec(Read(*format, 4000), reference.substr(size_t(middle), 4000)));
     }
-}
-
-// The signed 16-bit samples of raw PCM, and back.
-std::vector<int> Samples(const std::string& pcm)
-{
-    std::vector<int> samples(pcm.size() / 2);
-    for (size_t i = 0; i < samples.size(); ++i)
-        samples[i] = int16_t(uint16_t(uint8_t(pcm[2 * i]) | uint8_t(pcm[2 * i + 1]) << 8));
-    return samples;
-}
-
-std::string Pcm(const std::vector<int>& samples)
-{
-    std::string pcm;
-    for (int sample : samples) {
-        pcm += char(uint8_t(uint16_t(sample)));
-        pcm += char(uint8_t(uint16_t(sample) >> 8));
-    }
-    return pcm;
 }
 
 // A chain whose second link differs from its first in channels and rate is
@@ -185,14 +206,14 @@ TEST_F(AudioFormatTest, ChainedLinksComeInTheFirstLinksLayout)
         EXPECT_EQ(format->GetChannels(), c.channels);
         EXPECT_EQ(format->GetFrequency(), c.frequency);
         EXPECT_EQ(format->GetSize(), int(expected.size()));
-        EXPECT_TRUE(Read(*format) == expected);
+        EXPECT_TRUE(SameAsOggdec(Read(*format), expected));
         EXPECT_EQ(format->GetPosition(), int(expected.size()));
 
         const int frameBytes = 2 * c.channels;
         const int intoSecond = int(expected.size() - Pcm(converted).size() / 2) / frameBytes * frameBytes;
         format->SetPosition(intoSecond);
         EXPECT_EQ(format->GetPosition(), intoSecond);
-        EXPECT_TRUE(Read(*format, 4000) == expected.substr(size_t(intoSecond), 4000));
+        EXPECT_TRUE(SameAsOggdec(Read(*format, 4000), expected.substr(size_t(intoSecond), 4000)));
     }
 }
 
@@ -219,8 +240,9 @@ TEST_F(AudioFormatTest, OggSkipsADamagedPage)
     EXPECT_GT(decoded.size(), reference.size() / 2);
     EXPECT_EQ(decoded.size() % 4, 0u);
     const size_t tail = 20000;
-    EXPECT_TRUE(decoded.substr(decoded.size() - tail) == reference.substr(reference.size() - tail));
-    EXPECT_TRUE(decoded.substr(0, 20000) == reference.substr(0, 20000));
+    EXPECT_TRUE(
+        SameAsOggdec(decoded.substr(decoded.size() - tail), reference.substr(reference.size() - tail)));
+    EXPECT_TRUE(SameAsOggdec(decoded.substr(0, 20000), reference.substr(0, 20000)));
 }
 
 TEST_F(AudioFormatTest, OggNeedsPageVersionZeroAndADecodableStream)
@@ -330,9 +352,10 @@ TEST_F(AudioFormatTest, ModulesFromAGameAreTakenAndPlay)
 {
     const std::string cache = QUIBB_TEST_DOWNLOADS_DIR;
     const std::string folder = cache + "/njam-data/usr/share/games/njam/data";
-    const std::string fetch = "mkdir -p '" + cache + "' && cd '" + cache + "' && ( [ -d njam-data ] || " +
+    const std::string fetch = "mkdir -p '" + HostShell::Path(cache) + "' && cd '" + HostShell::Path(cache) +
+        "' && ( [ -d njam-data ] || " +
         "( apt-get download njam-data && dpkg -x njam-data_*.deb njam-data ) ) >/dev/null 2>&1";
-    if (std::system(fetch.c_str()) != 0)
+    if (HostShell::Run(fetch) != 0)
         GTEST_SKIP() << "njam-data could not be fetched from Debian";
     for (const char* name : {"dali.xm", "ritam.s3m"}) {
         SCOPED_TRACE(name);

@@ -8,7 +8,7 @@
 #include "app/InputManager.h"
 #include "platform/Platform.h"
 #include "platform/Platform_Time.h"
-#include "platform/posix/Platform_Posix_FileSystem.h"
+#include "support/BackendFileSystem.h"
 #include "support/RecordingOS.h"
 #include "support/ScriptedInput.h"
 #include "support/TempDirectory.h"
@@ -35,7 +35,7 @@ protected:
     {
         os = new RecordingOS;
         Platform::SetPlatform_OS(os);
-        Platform::SetPlatform_FileSystem(new Platform_Posix_FileSystem);
+        Platform::SetPlatform_FileSystem(new BackendFileSystem);
         time = new SteppedTime;
         Platform::SetPlatform_Time(time);
         input = new ScriptedInput;

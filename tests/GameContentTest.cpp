@@ -9,8 +9,8 @@
 #include "app/Application.h"
 #include "assets/cEasyXML.h"
 #include "platform/Platform.h"
-#include "platform/posix/Platform_Posix_FileSystem.h"
 #include "render/cBitmapFont.h"
+#include "tests/support/BackendFileSystem.h"
 
 namespace {
 
@@ -34,7 +34,7 @@ class GameContentTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        Platform::SetPlatform_FileSystem(new Platform_Posix_FileSystem);
+        Platform::SetPlatform_FileSystem(new BackendFileSystem);
         application = new Application("Wooplume");
         cEasyXML xml((kData + "/Honeylines.xml").c_str());
         verbs = Texts(xml, "Verb");

@@ -4,10 +4,10 @@
 #include "assets/Asset.h"
 #include "assets/Filename.h"
 #include "platform/Platform.h"
-#include "platform/posix/Platform_Posix_FileSystem.h"
 #include "render/Image.h"
 #include "render/ImageDecoders.h"
 #include "render/ImageFormat.h"
+#include "tests/support/BackendFileSystem.h"
 #include "tests/support/ByteWriter.h"
 #include "tests/support/GifBytes.h"
 #include "tests/support/ImageFiles.h"
@@ -420,7 +420,7 @@ TEST_F(ImageDecoderFaults, GifTooLargeToImportIsRefused)
 
 TEST_F(ImageDecoderFaults, LooseFilesImportAsTheirBytesDo)
 {
-    Platform::SetPlatform_FileSystem(new Platform_Posix_FileSystem);
+    Platform::SetPlatform_FileSystem(new BackendFileSystem);
     for (const char* name :
          {"png/palette_trns.png", "jpg/grey.jpg", "gif/anim.gif", "tga/im_type10_32.tga"}) {
         SCOPED_TRACE(name);

@@ -9,7 +9,7 @@
 #include "app/InputRecording.h"
 #include "app/InputReplay.h"
 #include "platform/Platform.h"
-#include "platform/posix/Platform_Posix_FileSystem.h"
+#include "support/BackendFileSystem.h"
 #include "support/ByteWriter.h"
 #include "support/MemoryAsset.h"
 #include "support/RecordingOS.h"
@@ -53,7 +53,7 @@ protected:
     {
         os = new RecordingOS;
         Platform::SetPlatform_OS(os);
-        Platform::SetPlatform_FileSystem(new Platform_Posix_FileSystem);
+        Platform::SetPlatform_FileSystem(new BackendFileSystem);
     }
     void TearDown() override { Platform::Shutdown(); }
 

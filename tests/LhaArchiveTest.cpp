@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "audio/LhaArchive.h"
+#include "tests/support/HostShell.h"
 #include "tests/support/TempDirectory.h"
 #include "tests/support/YmFiles.h"
 
@@ -24,8 +25,9 @@ std::vector<uint8_t> Bytes(const std::string& text)
 std::string ExtractWithLhasa(const TempDirectory& dir, const std::string& archive)
 {
     dir.WriteFile("check.lzh", archive);
-    const std::string command = "cd '" + dir.Root().string() + "' && lhasa pq check.lzh > extracted.bin";
-    return std::system(command.c_str()) == 0 ? dir.ReadFile("extracted.bin") : "lhasa failed";
+    const std::string command =
+        "cd '" + HostShell::Path(dir.Root()) + "' && lhasa pq check.lzh > extracted.bin";
+    return HostShell::Run(command) == 0 ? dir.ReadFile("extracted.bin") : "lhasa failed";
 }
 
 // Text of words picked at random, with stretches of random bytes between.

@@ -5,10 +5,10 @@
 
 #include "assets/ResourceManager.h"
 #include "platform/Platform.h"
-#include "platform/posix/Platform_Posix_FileSystem.h"
 #include "render/Bitmap.h"
 #include "render/Bitmap_16bit.h"
 #include "render/ImageDecoders.h"
+#include "tests/support/BackendFileSystem.h"
 #include "tests/support/BitmapFiles.h"
 #include "tests/support/ImageFiles.h"
 #include "tests/support/OnDiskFixture.h"
@@ -339,7 +339,7 @@ TEST_F(ResourceManagerTest, AStripHandedOverByAssignmentBelongsToTheManager)
 TEST(ResourceManagerLifetimeTest, DestructionFreesStripsStillHeld)
 {
     Platform::SetPlatform_OS(new RecordingOS);
-    Platform::SetPlatform_FileSystem(new Platform_Posix_FileSystem);
+    Platform::SetPlatform_FileSystem(new BackendFileSystem);
     TempDirectory dir;
     dir.WriteFile("Held.qbb", OpaqueFrames({1, 2}));
     {

@@ -84,6 +84,9 @@ TEST_F(ScreenshotTest, F12SavesTheFrameAsAPngNamedAfterTheTime)
 
 TEST_F(ScreenshotTest, AShotThatCannotBeWrittenSaysWhy)
 {
+#if defined(_WIN32)
+    GTEST_SKIP() << "Windows keeps a process's working directory from being removed";
+#endif
     Application application("Wooplume");
     BackBuffer backBuffer(3, 2);
     Frame(application, backBuffer, false);

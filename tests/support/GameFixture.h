@@ -10,15 +10,16 @@
 #include "app/Application.h"
 #include "app/InputManager.h"
 #include "platform/Platform.h"
-#include "platform/posix/Platform_Posix_FileSystem.h"
 #include "render/Bitmap_16bit.h"
+#include "support/BackendFileSystem.h"
 #include "support/RecordingOS.h"
 #include "support/TempDirectory.h"
 
 // The game's pieces on the real engine, without a window: a data folder in
 // a temporary directory, holding the content a test writes and the game's
-// real pictures, font and music (linked from data/), and a keyboard the test
-// holds down frame by frame through the input manager.
+// real pictures, font and music (copied from data/: not every system links
+// folders), and a keyboard the test holds down frame by frame through the
+// input manager.
 class GameFixture : public ::testing::Test {
 protected:
     static constexpr float kStep = 1.0f / 64; // exact in binary: timings add up exactly
@@ -27,11 +28,11 @@ protected:
     {
         os = new RecordingOS;
         Platform::SetPlatform_OS(os);
-        Platform::SetPlatform_FileSystem(new Platform_Posix_FileSystem);
+        Platform::SetPlatform_FileSystem(new BackendFileSystem);
         application = new Application("Wooplume");
         for (const char* files : {"Texture", "Fonts", "Music"})
-            std::filesystem::create_directory_symlink(std::filesystem::path(QUIBB_GAME_DATA_DIR) / files,
-                                                      directory.Root() / files);
+            std::filesystem::copy(std::filesystem::path(QUIBB_GAME_DATA_DIR) / files, directory.Root() / files,
+                                  std::filesystem::copy_options::recursive);
         folder = directory.Root().string() + "/";
     }
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/Platform.h"
-#include "platform/posix/Platform_Posix_FileSystem.h"
+#include "tests/support/BackendFileSystem.h"
 #include "tests/support/RecordingOS.h"
 #include "tests/support/TempDirectory.h"
 
@@ -18,7 +18,7 @@ protected:
     {
         os = new RecordingOS;
         Platform::SetPlatform_OS(os);
-        Platform::SetPlatform_FileSystem(new Platform_Posix_FileSystem);
+        Platform::SetPlatform_FileSystem(new BackendFileSystem);
         dir.EnterAsWorkingDirectory();
     }
     void TearDown() override { Platform::Shutdown(); }

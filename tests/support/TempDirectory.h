@@ -1,9 +1,9 @@
 #pragma once
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <string>
 
 // A fresh directory under the system's temporary folder, removed with all it
@@ -11,11 +11,17 @@
 // the object's lifetime, for code that takes relative paths.
 class TempDirectory {
 public:
+    // A name not taken yet, made at once so that no other process takes it.
     TempDirectory()
     {
-        std::string pattern = (std::filesystem::temp_directory_path() / "quibb-test-XXXXXX").string();
-        if (mkdtemp(pattern.data()))
-            root_ = pattern;
+        std::random_device random;
+        const std::filesystem::path temporary = std::filesystem::temp_directory_path();
+        for (int attempt = 0; attempt < 100 && root_.empty(); ++attempt) {
+            std::filesystem::path candidate = temporary / ("quibb-test-" + std::to_string(random()));
+            std::error_code error;
+            if (std::filesystem::create_directory(candidate, error))
+                root_ = candidate;
+        }
     }
 
     ~TempDirectory()

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/HostShell.h"
 #include "tests/support/TempDirectory.h"
 
 // YM files built from register frames, in each layout, and packed into LHA
@@ -110,9 +111,9 @@ inline std::string PackLha(const TempDirectory& dir, const std::string& bytes, c
                            const std::string& name = "song.bin")
 {
     dir.WriteFile(name, bytes);
-    const std::string command = "cd '" + dir.Root().string() + "' && rm -f packed.lzh && jlha " + options +
-        " packed.lzh '" + name + "' >/dev/null 2>&1";
-    if (std::system(command.c_str()) != 0)
+    const std::string command = "cd '" + HostShell::Path(dir.Root()) + "' && rm -f packed.lzh && jlha " +
+        options + " packed.lzh '" + name + "' >/dev/null 2>&1";
+    if (HostShell::Run(command) != 0)
         return std::string();
     return dir.ReadFile("packed.lzh");
 }
