@@ -1,8 +1,9 @@
 #!/bin/sh
 # Installs, with apt-get, the Debian packages that building, testing and
 # playing need, and only those not yet present. Run as root (or via sudo).
-# With "windows": those of the Windows cross-build and of running it under
-# Wine instead.
+# With "windows": those of the Windows cross-build and of running it and
+# its tests under Wine instead (the tests drive the display with xdotool
+# and make their sound and archive files with the build machine's tools).
 set -e
 
 packages="
@@ -22,7 +23,8 @@ if [ "${1:-}" = windows ]; then
     packages="
 cmake ninja-build pkg-config make dpkg-dev googletest
 g++-mingw-w64-x86-64-posix nasm
-wine wine64 xvfb xauth openbox
+wine wine64 xvfb xauth openbox xdotool wmctrl x11-utils
+vorbis-tools sox libsox-fmt-base jlha-utils lhasa zip
 "
 fi
 
