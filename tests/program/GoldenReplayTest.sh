@@ -8,6 +8,8 @@
 # deliberate change to what the game draws; look at the frames first).
 # With --archive QBBTOOL, the game runs with no file but Wooplume.zip, which
 # QBBTOOL packs from DATA_DIR, and must draw the same frames.
+# A Windows build's program runs through the launcher in QUIBB_LAUNCHER
+# (scripts/wine-run.sh).
 # Usage: GoldenReplayTest.sh PROGRAM DATA_DIR REPLAY OUT_DIR [--update | --archive QBBTOOL]
 program=$1
 data=$2
@@ -30,7 +32,8 @@ fi
 rm -rf "$out"
 mkdir -p "$out"
 (cd "$work/data" &&
-    SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy "$program" -window -replay "$replay" -fast >out.txt 2>&1)
+    SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ${QUIBB_LAUNCHER:+"$QUIBB_LAUNCHER"} "$program" -window -replay "$replay" \
+        -fast >out.txt 2>&1)
 code=$?
 fail() { echo "FAILED: $*"; cat "$work/data/out.txt"; exit 1; }
 [ "$code" -eq 0 ] || fail "exit code $code"
