@@ -16,7 +16,7 @@
 #include "audio/AudioFormat.h"
 #include "audio/MusicDecoders.h"
 #include "platform/Platform.h"
-#include "platform/posix/Platform_Posix_FileSystem.h"
+#include "tests/support/BackendFileSystem.h"
 #include "tests/support/RecordingOS.h"
 
 namespace {
@@ -28,7 +28,7 @@ protected:
     void SetUp() override
     {
         Platform::SetPlatform_OS(new RecordingOS);
-        Platform::SetPlatform_FileSystem(new Platform_Posix_FileSystem);
+        Platform::SetPlatform_FileSystem(new BackendFileSystem);
         RegisterMusicDecoders();
     }
 

@@ -12,7 +12,9 @@
 #include "game/cModeManager.h"
 #include "game/cPlayMode.h"
 #include "platform/Platform.h"
+#if !defined(_WIN32)
 #include "platform/sdl/Platform_SDL_Sound.h"
+#endif
 #include "render/Bitmap_16bit.h"
 #include "render/Rgb565.h"
 #include "render/cBitmapFont.h"
@@ -42,8 +44,10 @@ protected:
         play->Enter();
     }
 
+#if !defined(_WIN32)
     // A sound service on SDL's dummy driver, before Start.
     void StartSound() { Platform::SetPlatform_Sound(new Platform_SDL_Sound(os)); }
+#endif
 
     // The music moves before the mode, as in the program's frame.
     void Frame(std::initializer_list<int> keys = {})
@@ -458,6 +462,8 @@ TEST_F(PlayModeTest, TheMeterBarLiesOnIceOfTheCoversColour)
 
 } // namespace
 
+// The Windows backend has no sound service yet.
+#if !defined(_WIN32)
 // The music rises from silence as the purple lifts and falls back to it as
 // the purple returns, at most a frame behind it.
 TEST_F(PlayModeTest, TheMusicFollowsThePurple)
@@ -540,3 +546,4 @@ TEST_F(PlayModeTest, BubblesChimeAndTheMeterBlipsAsTheyShowAndMove)
     RunUntil(cPlayMode::kMeter);
     expectAfterPause(32, {cDateSounds::kMeterDown});
 }
+#endif
