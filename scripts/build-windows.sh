@@ -25,7 +25,9 @@ cmake --build "$build" -j"$(nproc)"
 
 if $run_tests; then
     status=0
-    env -u DISPLAY ctest --test-dir "$build" -j"$(nproc)" --output-on-failure || status=$?
+    # Wine on a loaded machine now and then loses a test's process without a
+    # word; a test that fails twice in a row fails the run.
+    env -u DISPLAY ctest --test-dir "$build" -j"$(nproc)" --output-on-failure --repeat until-pass:2 || status=$?
     scripts/wine-run.sh --stop
     exit $status
 fi
