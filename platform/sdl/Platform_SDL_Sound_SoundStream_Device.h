@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "platform/Platform_Sound_SoundStream.h"
-#include "platform/sdl/Platform_SDL_Sound_Ring.h"
+#include "platform/SoundRing.h"
 
 class Platform_SDL_Sound_Device;
 
@@ -55,7 +55,7 @@ private:
     void ReadFrame(int frame, int32_t& left, int32_t& right) const;
 
     Platform_SDL_Sound_Device* technology_;
-    Platform_SDL_Sound_Ring ring_;
+    SoundRing ring_;
     int channels_;
     int frequency_;
     int bits_;

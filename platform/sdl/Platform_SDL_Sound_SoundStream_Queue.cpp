@@ -1,7 +1,5 @@
 #include "platform/sdl/Platform_SDL_Sound_SoundStream_Queue.h"
 
-#include <algorithm>
-
 #include "core/Diagnostics.h"
 #include "platform/sdl/Platform_SDL_Sound_Queue.h"
 
@@ -20,11 +18,10 @@ Platform_SDL_Sound_SoundStream_Queue::Platform_SDL_Sound_SoundStream_Queue(
     , bits_(bitsPerSample)
     , bufferSize_(bufferSize)
 {
-    if (!ring_.Allocate(bufferSize)) {
+    if (!feed_.Allocate(bufferSize)) {
         DebugText("Couldn't create sound buffer\n");
         return;
     }
-    maxBlocksInFlight_ = std::clamp(bufferSize / 2 / kBlockSize, 1, kMaxBlocksInFlight);
 
     SDL_AudioSpec wanted;
     SDL_zero(wanted);
@@ -64,18 +61,17 @@ void Platform_SDL_Sound_SoundStream_Queue::Orphan()
 
 void Platform_SDL_Sound_SoundStream_Queue::SubmitBlock()
 {
-    uint8_t block[kBlockSize];
-    ring_.CopyOut(readPosition_, block, kBlockSize);
+    uint8_t block[SoundBlockFeed::kBlockSize];
+    feed_.TakeBlock(block);
     if (device_)
-        SDL_QueueAudio(device_, block, kBlockSize);
-    readPosition_ = int((int64_t(readPosition_) + kBlockSize) % bufferSize_);
+        SDL_QueueAudio(device_, block, SoundBlockFeed::kBlockSize);
 }
 
 void Platform_SDL_Sound_SoundStream_Queue::Play()
 {
-    if (playing_ || !ring_.IsAllocated())
+    if (playing_ || !feed_.IsAllocated())
         return;
-    for (int i = 0; i < maxBlocksInFlight_; ++i)
+    for (int i = 0; i < feed_.GetMaxBlocksInFlight(); ++i)
         SubmitBlock();
     playing_ = true;
 }
@@ -91,29 +87,28 @@ void Platform_SDL_Sound_SoundStream_Queue::Update()
     if (!playing_ || !device_)
         return;
     const Uint32 queued = SDL_GetQueuedAudioSize(device_);
-    if (queued == 0) {
-        // Every block has been played: not fed in time.
+    const int inFlight = int((queued + SoundBlockFeed::kBlockSize - 1) / SoundBlockFeed::kBlockSize);
+    switch (feed_.Next(inFlight)) {
+    case SoundBlockFeed::Step_Restart:
         Stop();
         Play();
-        return;
+        break;
+    case SoundBlockFeed::Step_HandOverOne: SubmitBlock(); break;
+    case SoundBlockFeed::Step_None: break;
     }
-    const Uint32 inFlight = (queued + kBlockSize - 1) / kBlockSize;
-    if (inFlight < Uint32(maxBlocksInFlight_))
-        SubmitBlock();
 }
 
 void Platform_SDL_Sound_SoundStream_Queue::SetPosition(int offset)
 {
-    if (ring_.IsAllocated() && offset >= 0 && offset < bufferSize_)
-        readPosition_ = offset;
+    feed_.SetReadPosition(offset);
 }
 
 void Platform_SDL_Sound_SoundStream_Queue::ClearData(int, int)
 {
-    ring_.ClearAll();
+    feed_.GetRing().ClearAll();
 }
 
 void Platform_SDL_Sound_SoundStream_Queue::WriteData(int offset, const void* data, int size)
 {
-    ring_.Write(offset, data, size);
+    feed_.GetRing().Write(offset, data, size);
 }

@@ -3,25 +3,18 @@
 #include <SDL.h>
 
 #include "platform/Platform_Sound_SoundStream.h"
-#include "platform/sdl/Platform_SDL_Sound_Ring.h"
+#include "platform/SoundBlockFeed.h"
 
 class Platform_SDL_Sound_Queue;
 
 // A stream of the queueing technology (1), after the waveOut model: its own
-// SDL audio device, fed blocks of 8192 bytes of the ring with SDL_QueueAudio.
-// Play hands over the first blocks; each Update hands over one more while
-// fewer are in flight, and starts again from the read position once the
-// device has run dry. The position is the read position: what has been
-// handed to the device, ahead of what is heard.
-//
-// At most 8 blocks are in flight, and never more than half the ring, so the
-// device never plays a part of the ring that its writer has not refilled
-// since the last round (a ring of 16384 bytes keeps one block in flight).
+// SDL audio device, fed blocks of the ring with SDL_QueueAudio as
+// SoundBlockFeed says. Play hands over the first blocks; each Update hands
+// over one more while fewer than the most are in flight, and starts again
+// from the read position once the device has run dry. The position is the
+// read position: what has been handed to the device, ahead of what is heard.
 class Platform_SDL_Sound_SoundStream_Queue : public Platform_Sound_SoundStream {
 public:
-    static constexpr int kBlockSize = 8192;
-    static constexpr int kMaxBlocksInFlight = 8;
-
     Platform_SDL_Sound_SoundStream_Queue(Platform_SDL_Sound_Queue* technology, int channels, int frequency,
                                          int bitsPerSample, int bufferSize);
     ~Platform_SDL_Sound_SoundStream_Queue() override;
@@ -36,7 +29,7 @@ public:
     void Play() override;
     // Hands over nothing more; what is queued plays out.
     void Stop() override;
-    int GetPosition() override { return readPosition_; }
+    int GetPosition() override { return feed_.GetReadPosition(); }
     void SetPosition(int offset) override;
     // No volume control: always full.
     float GetVolume() override { return 1.0f; }
@@ -56,10 +49,8 @@ private:
     void CloseDevice();
 
     Platform_SDL_Sound_Queue* technology_;
-    Platform_SDL_Sound_Ring ring_;
-    int readPosition_ = 0;
+    SoundBlockFeed feed_;
     SDL_AudioDeviceID device_ = 0;
-    int maxBlocksInFlight_ = 1;
     bool playing_ = false;
     int channels_;
     int frequency_;

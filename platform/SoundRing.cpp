@@ -1,11 +1,11 @@
-#include "platform/sdl/Platform_SDL_Sound_Ring.h"
+#include "platform/SoundRing.h"
 
 #include <cstring>
 #include <new>
 
 #include "core/Diagnostics.h"
 
-bool Platform_SDL_Sound_Ring::Allocate(int size)
+bool SoundRing::Allocate(int size)
 {
     if (size <= 0)
         return false;
@@ -14,7 +14,7 @@ bool Platform_SDL_Sound_Ring::Allocate(int size)
     return bytes_ != nullptr;
 }
 
-int Platform_SDL_Sound_Ring::Place(int offset, int size) const
+int SoundRing::Place(int offset, int size) const
 {
     if (!bytes_ || size <= 0)
         return -1;
@@ -29,7 +29,7 @@ int Platform_SDL_Sound_Ring::Place(int offset, int size) const
     return size;
 }
 
-void Platform_SDL_Sound_Ring::Write(int offset, const void* data, int size)
+void SoundRing::Write(int offset, const void* data, int size)
 {
     if (!data)
         return;
@@ -41,7 +41,7 @@ void Platform_SDL_Sound_Ring::Write(int offset, const void* data, int size)
     std::memcpy(bytes_.get(), source + first, size_t(size - first));
 }
 
-void Platform_SDL_Sound_Ring::Clear(int offset, int size)
+void SoundRing::Clear(int offset, int size)
 {
     const int first = Place(offset, size);
     if (first < 0)
@@ -50,13 +50,13 @@ void Platform_SDL_Sound_Ring::Clear(int offset, int size)
     std::memset(bytes_.get(), 0, size_t(size - first));
 }
 
-void Platform_SDL_Sound_Ring::ClearAll()
+void SoundRing::ClearAll()
 {
     if (bytes_)
         std::memset(bytes_.get(), 0, size_t(size_));
 }
 
-void Platform_SDL_Sound_Ring::CopyOut(int offset, uint8_t* destination, int size) const
+void SoundRing::CopyOut(int offset, uint8_t* destination, int size) const
 {
     if (!bytes_)
         return;

@@ -8,7 +8,7 @@
 // ("Sound buffer out of range"), as a locked DirectSound buffer does; a range
 // that cannot be placed at all (an offset outside the ring, a size above the
 // ring's) is refused with "Couldn't lock sound buffer".
-class Platform_SDL_Sound_Ring {
+class SoundRing {
 public:
     // False when the size is not positive or the block cannot be had.
     bool Allocate(int size);
