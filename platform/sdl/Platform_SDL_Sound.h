@@ -10,16 +10,11 @@ class Platform_OS;
 class Platform_SDL_Sound_Technology;
 
 // The sound service on SDL. Owns SDL's audio subsystem and one output
-// technology, chosen once at construction and tried in increasing number:
+// technology, chosen once at construction as SoundTechnologyChain says:
 //   0  Platform_SDL_Sound_Device   one device mixing every stream
 //   1  Platform_SDL_Sound_Queue    a device per stream, fed queued blocks
 //   2  Platform_SDL_Sound_NoSound  silent streams
 //   3  none: no streams are made
-// A technology that cannot be set up gives way to the next.
-//
-// Options on the command line: "-nosound" (start at 2), "-forcewmm" (start
-// at 1; "-nosound" wins).
-//
 // What goes wrong is said in the service's own lines; the libraries under
 // SDL do not add theirs.
 class Platform_SDL_Sound : public Platform_Sound, public PlatformEventListener {
@@ -42,9 +37,6 @@ public:
     int GetTechnologyIndex() const { return technologyIndex_; }
 
 private:
-    int ReadOptions(const char* commandLine);
-    void SetTechnology(int number);
-
     // Set up before SDL's audio starts and gone after it has stopped.
     Platform_SDL_Sound_AlsaErrors alsaErrors_;
     int technologyIndex_;
