@@ -2,29 +2,31 @@
 
 #include <errno.h>
 #include <fcntl.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
-#include "platform/NetworkQueue.h"
-#include "platform/Platform_Network.h"
+#include <cstring>
+
+#include "platform/posix/Platform_Posix_SocketErrorText.h"
 
 namespace {
 
 // A peer that has gone must not end the process with SIGPIPE.
 constexpr int kSendFlags = MSG_NOSIGNAL;
 
-bool WouldBlock(int error)
+// The number that stands for an IPv4 peer: its address above its port.
+uint64_t PeerKey(const sockaddr_storage& address)
 {
-    return error == EAGAIN || error == EWOULDBLOCK || error == EINTR;
-}
-
-// Whether the system has nothing more now, so that only the next report of
-// the readiness set can change that (an interrupted call may be tried again).
-bool Exhausted(int error)
-{
-    return error == EAGAIN || error == EWOULDBLOCK;
+    if (address.ss_family != AF_INET)
+        return 0;
+    const sockaddr_in& peer = reinterpret_cast<const sockaddr_in&>(address);
+    return (uint64_t(ntohl(peer.sin_addr.s_addr)) << 16) | ntohs(peer.sin_port);
 }
 
 } // namespace
+
+static_assert(sizeof(sockaddr_storage) <= NetworkAddress::kMaxLength, "a socket address fits");
 
 bool Platform_Posix_Network_Socket::Adopt(int descriptor)
 {
@@ -45,14 +47,7 @@ void Platform_Posix_Network_Socket::Close()
     if (descriptor_ >= 0)
         close(descriptor_);
     descriptor_ = -1;
-    readable_ = false;
-    writable_ = false;
-}
-
-void Platform_Posix_Network_Socket::NoteReady(bool readable, bool writable)
-{
-    readable_ = readable_ || readable;
-    writable_ = writable_ || writable;
+    ForgetReadiness();
 }
 
 int Platform_Posix_Network_Socket::GetPendingError() const
@@ -64,6 +59,11 @@ int Platform_Posix_Network_Socket::GetPendingError() const
     return error;
 }
 
+const char* Platform_Posix_Network_Socket::DescribeError(int error) const
+{
+    return GetPosixSocketErrorText(error);
+}
+
 int Platform_Posix_Network_Socket::GetSendBufferSize() const
 {
     int size = 0;
@@ -73,100 +73,50 @@ int Platform_Posix_Network_Socket::GetSendBufferSize() const
     return size;
 }
 
-bool Platform_Posix_Network_Socket::SendStream(NetworkQueue& queue)
+// An interrupted call may be tried again; only a call that would block
+// leaves the next move to the readiness set's next report.
+NetworkSocket::Outcome Platform_Posix_Network_Socket::Failed()
 {
-    int count = queue.GetFrontSize();
-    if (count == 0)
-        return true;
-    if (count > Platform_Network::kMaxSentPerFrame)
-        count = Platform_Network::kMaxSentPerFrame;
-    const ssize_t sent = send(descriptor_, queue.GetFront(), static_cast<size_t>(count), kSendFlags);
-    if (sent < 0) {
-        writable_ = !Exhausted(errno);
-        return WouldBlock(errno);
-    }
-    queue.PopFront(static_cast<int>(sent));
-    return true;
+    if (errno == EAGAIN || errno == EWOULDBLOCK)
+        return Exhausted;
+    if (errno == EINTR)
+        return Interrupted;
+    lastError_ = errno;
+    return Broken;
 }
 
-Platform_Posix_Network_Socket::Received Platform_Posix_Network_Socket::ReceiveStream(NetworkQueue& queue,
-                                                                                     int room)
+NetworkSocket::Outcome Platform_Posix_Network_Socket::SystemSend(const uint8_t* bytes, int count,
+                                                                 const NetworkAddress* to, int& sent)
 {
-    const int want =
-        room < Platform_Network::kMaxReceivedPerFrame ? room : Platform_Network::kMaxReceivedPerFrame;
-    if (want < 1)
-        return None;
-    uint8_t* target = queue.BeginPush(want);
-    const ssize_t got = recv(descriptor_, target, static_cast<size_t>(want), 0);
-    if (got < 0) {
-        queue.EndPush(0);
-        if (!WouldBlock(errno))
-            return Failed;
-        readable_ = !Exhausted(errno);
-        return None;
-    }
-    if (got == 0) {
-        queue.EndPush(0);
-        readable_ = false;
-        return Ended;
-    }
-    queue.EndPush(static_cast<int>(got));
-    return Some;
+    const ssize_t result = to ? sendto(descriptor_,
+                                       bytes,
+                                       size_t(count),
+                                       kSendFlags,
+                                       reinterpret_cast<const sockaddr*>(to->bytes),
+                                       socklen_t(to->length))
+                              : send(descriptor_, bytes, size_t(count), kSendFlags);
+    if (result < 0)
+        return Failed();
+    sent = int(result);
+    return Moved;
 }
 
-bool Platform_Posix_Network_Socket::SendDatagrams(NetworkQueue& queue, const sockaddr* to, socklen_t toLength)
+NetworkSocket::Outcome Platform_Posix_Network_Socket::SystemReceive(uint8_t* block, int size,
+                                                                    NetworkAddress* from, int& got)
 {
-    int budget = Platform_Network::kMaxSentPerFrame;
-    while (!queue.IsEmpty() && budget > 0) {
-        const int count = queue.GetFrontSize();
-        const ssize_t sent =
-            sendto(descriptor_, queue.GetFront(), static_cast<size_t>(count), kSendFlags, to, toLength);
-        if (sent < 0) {
-            writable_ = !Exhausted(errno);
-            return WouldBlock(errno);
-        }
-        queue.PopFront(count);
-        budget -= count;
+    sockaddr_storage address = {};
+    socklen_t length = sizeof(address);
+    const ssize_t result = from
+        ? recvfrom(descriptor_, block, size_t(size), 0, reinterpret_cast<sockaddr*>(&address), &length)
+        : recv(descriptor_, block, size_t(size), 0);
+    if (result < 0)
+        return Failed();
+    got = int(result);
+    if (from) {
+        *from = NetworkAddress();
+        std::memcpy(from->bytes, &address, length);
+        from->length = int(length);
+        from->key = PeerKey(address);
     }
-    return true;
-}
-
-Platform_Posix_Network_Socket::Received Platform_Posix_Network_Socket::ReceiveDatagrams(NetworkQueue& queue,
-                                                                                        int bound)
-{
-    uint8_t block[kMaxDatagramSize];
-    int received = 0;
-    while (received < Platform_Network::kMaxReceivedPerFrame) {
-        const ssize_t got = recv(descriptor_, block, sizeof(block), 0);
-        if (got < 0) {
-            if (!WouldBlock(errno))
-                return Failed;
-            readable_ = !Exhausted(errno);
-            return Some;
-        }
-        const int count = static_cast<int>(got);
-        if (queue.GetSize() + queue.SizeOf(count) <= bound)
-            queue.Push(block, count);
-        // An empty datagram counts as one byte, so a flood of them ends the
-        // frame's reading too.
-        received += count > 0 ? count : 1;
-    }
-    return Some;
-}
-
-Platform_Posix_Network_Socket::Received Platform_Posix_Network_Socket::ReceiveDatagramFrom(
-    uint8_t* block, int& byteCount, sockaddr_storage& from, socklen_t& fromLength)
-{
-    fromLength = sizeof(from);
-    const ssize_t got =
-        recvfrom(descriptor_, block, kMaxDatagramSize, 0, reinterpret_cast<sockaddr*>(&from), &fromLength);
-    byteCount = 0;
-    if (got < 0) {
-        if (!WouldBlock(errno))
-            return Failed;
-        readable_ = !Exhausted(errno);
-        return None;
-    }
-    byteCount = static_cast<int>(got);
-    return Some;
+    return Moved;
 }
