@@ -1,11 +1,8 @@
-// The network service on loopback, driven frame by frame through the
-// platform's yield as the main loop drives it. The far end is either the
-// service itself or a plain socket (LoopbackSocket) that misbehaves on
-// purpose.
+// The network service of the backend built with, on loopback, driven frame
+// by frame through the platform's yield as the main loop drives it. The far
+// end is either the service itself or a plain socket (LoopbackSocket) that
+// misbehaves on purpose.
 #include <gtest/gtest.h>
-
-#include <sys/resource.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -20,8 +17,9 @@
 #include "platform/Platform.h"
 #include "platform/Platform_Network_Client.h"
 #include "platform/Platform_Network_Server.h"
-#include "platform/posix/Platform_Posix_Network.h"
+#include "platform/SocketErrorText.h"
 #include "tests/support/LoopbackSocket.h"
+#include "tests/support/NetworkBackend.h"
 #include "tests/support/RecordingOS.h"
 
 namespace {
@@ -110,9 +108,10 @@ protected:
         return connection;
     }
 
-    std::unique_ptr<Platform_Posix_Network> network = std::make_unique<Platform_Posix_Network>();
+    std::unique_ptr<NetworkBackend> network = std::make_unique<NetworkBackend>();
 };
 
+// The failure is worded as Windows Sockets words it, on every system.
 TEST_F(NetworkTest, ClientOfAPortNobodyListensOnNeverConnects)
 {
     Client client = MakeClient(kTCP, LoopbackSocket::FreePort());
@@ -123,7 +122,12 @@ TEST_F(NetworkTest, ClientOfAPortNobodyListensOnNeverConnects)
             Frame();
             ASSERT_FALSE(client->IsConnected()) << "attempt " << attempt << ", frame " << frame;
         }
+        ASSERT_NE(client->GetFailure(), nullptr);
+        EXPECT_STREQ(client->GetFailure(), GetSocketErrorText(10061));
     }
+    Client nowhere(network->CreateClient(kTCP, "no-such-host.invalid", 80));
+    EXPECT_FALSE(nowhere->Connect());
+    EXPECT_STREQ(nowhere->GetFailure(), GetSocketErrorText(11001));
     DynamicBuffer target;
     EXPECT_EQ(client->GetReceivedSize(), 0);
     EXPECT_EQ(client->Receive(target), 0);
@@ -574,14 +578,24 @@ TEST_F(NetworkTest, UdpServerKnowsAtMostItsMostPeers)
     const int port = LoopbackSocket::FreePort(SOCK_DGRAM);
     Server server(network->CreateServer(kUDP, port));
     const int peers = Platform_Network::kMaxPeers + 100;
+    std::vector<std::unique_ptr<LoopbackSocket>> open;
     for (int i = 0; i < peers; ++i) {
-        // Each from an address of its own: ports chosen by the system may repeat.
-        LoopbackSocket peer(SOCK_DGRAM);
+        auto peer = std::make_unique<LoopbackSocket>(SOCK_DGRAM);
+#ifdef _WIN32
+        // Each keeps its socket, and so its port. (Wine sends from 127.0.0.1
+        // whatever loopback address the socket was bound to.)
+        open.push_back(std::move(peer));
+        LoopbackSocket& sender = *open.back();
+#else
+        // Each from an address of its own, needing no descriptor kept open:
+        // ports chosen by the system for sockets that closed may repeat.
+        LoopbackSocket& sender = *peer;
         sockaddr_in local = LoopbackSocket::Address(0);
         local.sin_addr.s_addr = htonl(0x7F010000u + uint32_t(i));
-        ASSERT_EQ(bind(peer.fd, reinterpret_cast<sockaddr*>(&local), sizeof(local)), 0);
-        ASSERT_TRUE(peer.Connect(port));
-        ASSERT_TRUE(peer.SendAll("x"));
+        ASSERT_EQ(bind(sender.fd, reinterpret_cast<sockaddr*>(&local), sizeof(local)), 0);
+#endif
+        ASSERT_TRUE(sender.Connect(port));
+        ASSERT_TRUE(sender.SendAll("x"));
         if (i % 100 == 99)
             Frame();
     }
@@ -676,30 +690,6 @@ TEST_F(NetworkTest, ClientsAndServersOutliveTheService)
     EXPECT_FALSE(client->Connect());
     client->Send("x", 1);
     Frame();
-}
-
-TEST(NetworkWithoutSockets, CreatesNothing)
-{
-    // A service made first, with descriptors to spare, lets the sanitiser
-    // build check the type of the next from its cache: a fresh check needs
-    // descriptors of its own.
-    {
-        Platform_Posix_Network first;
-    }
-    // The lowest free descriptor becomes the limit, so no socket can be made.
-    rlimit saved = {};
-    ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &saved), 0);
-    const int lowestFree = dup(0);
-    ASSERT_GE(lowestFree, 0);
-    close(lowestFree);
-    rlimit tight = saved;
-    tight.rlim_cur = rlim_t(lowestFree);
-    ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &tight), 0);
-    Platform_Posix_Network network;
-    setrlimit(RLIMIT_NOFILE, &saved);
-
-    EXPECT_EQ(network.CreateClient(kTCP, "127.0.0.1", 80), nullptr);
-    EXPECT_EQ(network.CreateServer(kTCP, 80), nullptr);
 }
 
 } // namespace

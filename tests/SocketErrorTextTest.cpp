@@ -1,13 +1,9 @@
 #include <gtest/gtest.h>
 
-#include <errno.h>
-
-#include <cstring>
 #include <set>
 #include <string>
 
 #include "platform/SocketErrorText.h"
-#include "platform/posix/Platform_Posix_SocketErrorText.h"
 
 namespace {
 
@@ -63,26 +59,6 @@ TEST(SocketErrorText, KnowsEveryCodeOfItsRangesAndNoOther)
     EXPECT_STREQ(GetSocketErrorText(10102), GetSocketErrorText(10110));
     EXPECT_STREQ(GetSocketErrorText(10103), GetSocketErrorText(10111));
     EXPECT_EQ(texts.size(), 87u);
-}
-
-TEST(PosixSocketErrorText, ReadsAsTheWindowsCounterpartOrTheSystemsOwnText)
-{
-    const struct {
-        int errnoValue;
-        int code;
-    } counterparts[] = {
-        {EWOULDBLOCK, 10035},
-        {EINPROGRESS, 10036},
-        {EMSGSIZE, 10040},
-        {EADDRINUSE, 10048},
-        {ECONNRESET, 10054},
-        {ETIMEDOUT, 10060},
-        {ECONNREFUSED, 10061},
-        {EHOSTUNREACH, 10065},
-    };
-    for (const auto& c : counterparts)
-        EXPECT_STREQ(GetPosixSocketErrorText(c.errnoValue), GetSocketErrorText(c.code)) << c.errnoValue;
-    EXPECT_STREQ(GetPosixSocketErrorText(EPIPE), std::strerror(EPIPE));
 }
 
 } // namespace

@@ -1,20 +1,35 @@
 #pragma once
 
+#ifdef _WIN32
+#include <winsock2.h>
+#include <ws2tcpip.h>
+#else
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
+#endif
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
 // A plain blocking socket on 127.0.0.1 for the other end of a test: a peer
 // that behaves as the test tells it (closes mid-message, never reads),
 // written with the system's calls so that it shares nothing with the code
-// under test. Every wait has a time limit.
+// under test. Every wait has a time limit. On Windows each socket holds
+// Windows Sockets started.
 class LoopbackSocket {
 public:
+#ifdef _WIN32
+    using Handle = SOCKET;
+    static constexpr Handle kNone = INVALID_SOCKET;
+#else
+    using Handle = int;
+    static constexpr Handle kNone = -1;
+#endif
+
     // A TCP or UDP port on 127.0.0.1 that nothing was bound to a moment ago.
     static int FreePort(int type = SOCK_STREAM)
     {
@@ -27,23 +42,37 @@ public:
     }
 
     explicit LoopbackSocket(int type = SOCK_STREAM)
-        : fd(socket(AF_INET, type, 0))
+        : fd(Open(type))
     { }
-    ~LoopbackSocket() { Close(); }
+    ~LoopbackSocket()
+    {
+        Close();
+#ifdef _WIN32
+        WSACleanup();
+#endif
+    }
     LoopbackSocket(const LoopbackSocket&) = delete;
     LoopbackSocket& operator=(const LoopbackSocket&) = delete;
 
     void Close()
     {
-        if (fd >= 0)
+        if (fd != kNone) {
+#ifdef _WIN32
+            closesocket(fd);
+#else
             close(fd);
-        fd = -1;
+#endif
+        }
+        fd = kNone;
     }
 
     bool Listen(int port, int backlog = 16)
     {
+#ifndef _WIN32
+        // Windows lets a second socket take a port held with this option.
         const int reuse = 1;
         setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &reuse, sizeof(reuse));
+#endif
         sockaddr_in address = Address(port);
         return bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0 &&
             listen(fd, backlog) == 0;
@@ -69,14 +98,18 @@ public:
     bool Wait(short events, int milliseconds) const
     {
         pollfd entry = {fd, events, 0};
+#ifdef _WIN32
+        return WSAPoll(&entry, 1, milliseconds) > 0;
+#else
         return poll(&entry, 1, milliseconds) > 0;
+#endif
     }
 
     bool SendAll(const std::string& bytes)
     {
         size_t done = 0;
         while (done < bytes.size()) {
-            const ssize_t sent = send(fd, bytes.data() + done, bytes.size() - done, MSG_NOSIGNAL);
+            const long sent = long(send(fd, bytes.data() + done, int(bytes.size() - done), kSendFlags));
             if (sent <= 0)
                 return false;
             done += size_t(sent);
@@ -92,7 +125,7 @@ public:
         char block[65536];
         while (bytes.size() < count && Wait(POLLIN, milliseconds)) {
             const size_t want = count - bytes.size() < sizeof(block) ? count - bytes.size() : sizeof(block);
-            const ssize_t got = recv(fd, block, want, 0);
+            const long got = long(recv(fd, block, int(want), 0));
             if (got <= 0)
                 break;
             bytes.append(block, size_t(got));
@@ -106,7 +139,7 @@ public:
         std::string bytes;
         char block[65536];
         while (Wait(POLLIN, 0)) {
-            const ssize_t got = recv(fd, block, sizeof(block), MSG_DONTWAIT);
+            const long got = long(recv(fd, block, int(sizeof(block)), kReceiveNowFlags));
             if (got <= 0)
                 break;
             bytes.append(block, size_t(got));
@@ -123,5 +156,28 @@ public:
         return address;
     }
 
-    int fd;
+    Handle fd;
+
+private:
+#ifdef _WIN32
+    // A peer that has gone fails the send; there is no signal to keep off.
+    static constexpr int kSendFlags = 0;
+    static constexpr int kReceiveNowFlags = 0;
+
+    static Handle Open(int type)
+    {
+        WSADATA data;
+        WSAStartup(MAKEWORD(2, 2), &data);
+        return socket(AF_INET, type, 0);
+    }
+#else
+    // A peer that has gone must not end the test with SIGPIPE.
+    static constexpr int kSendFlags = MSG_NOSIGNAL;
+    static constexpr int kReceiveNowFlags = MSG_DONTWAIT;
+
+    static Handle Open(int type)
+    {
+        return socket(AF_INET, type, 0);
+    }
+#endif
 };
