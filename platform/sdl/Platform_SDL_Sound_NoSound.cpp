@@ -2,11 +2,10 @@
 
 #include <new>
 
-#include "platform/sdl/Platform_SDL_Sound_SoundStream_NoSound.h"
+#include "platform/SilentSoundStream.h"
 
 Platform_Sound_SoundStream* Platform_SDL_Sound_NoSound::CreateSoundStream(int channels, int frequency,
                                                                           int bitsPerSample, int bufferSize)
 {
-    return new (std::nothrow)
-        Platform_SDL_Sound_SoundStream_NoSound(channels, frequency, bitsPerSample, bufferSize);
+    return new (std::nothrow) SilentSoundStream(channels, frequency, bitsPerSample, bufferSize);
 }

@@ -4,9 +4,9 @@
 
 // A silent stream: it reports the format it was made with, stays at
 // position 0 and full volume, and ignores everything else.
-class Platform_SDL_Sound_SoundStream_NoSound : public Platform_Sound_SoundStream {
+class SilentSoundStream : public Platform_Sound_SoundStream {
 public:
-    Platform_SDL_Sound_SoundStream_NoSound(int channels, int frequency, int bitsPerSample, int bufferSize)
+    SilentSoundStream(int channels, int frequency, int bitsPerSample, int bufferSize)
         : channels_(channels)
         , frequency_(frequency)
         , bits_(bitsPerSample)
