@@ -25,6 +25,7 @@ cmake ninja-build pkg-config make dpkg-dev googletest
 g++-mingw-w64-x86-64-posix nasm
 wine wine64 xvfb xauth openbox xdotool wmctrl x11-utils
 vorbis-tools sox libsox-fmt-base jlha-utils lhasa zip
+pulseaudio pulseaudio-utils
 "
 fi
 

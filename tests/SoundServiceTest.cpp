@@ -19,18 +19,6 @@
 
 namespace {
 
-// An OS service with a command line, recording the debugger lines.
-class CommandLineOS : public RecordingOS {
-public:
-    explicit CommandLineOS(std::string line)
-        : commandLine(std::move(line))
-    { }
-    const char* GetCommandLineString() override { return commandLine.c_str(); }
-
-private:
-    std::string commandLine;
-};
-
 void Wait(double seconds)
 {
     std::this_thread::sleep_for(std::chrono::duration<double>(seconds));

@@ -3,6 +3,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/Platform_OS.h"
@@ -54,4 +55,17 @@ public:
     bool ExitRequested() override { return exitRequested; }
 
     std::string windowTitle;
+};
+
+// A RecordingOS with a command line, for the services that read their
+// options from it.
+class CommandLineOS : public RecordingOS {
+public:
+    explicit CommandLineOS(std::string line)
+        : commandLine(std::move(line))
+    { }
+    const char* GetCommandLineString() override { return commandLine.c_str(); }
+
+private:
+    std::string commandLine;
 };
