@@ -1,9 +1,5 @@
 #include "tools/QbbNet.h"
 
-#include <errno.h>
-#include <poll.h>
-#include <unistd.h>
-
 #include <chrono>
 #include <cstring>
 #include <memory>
@@ -15,6 +11,7 @@
 #include "platform/Platform_Network.h"
 #include "platform/Platform_Network_Client.h"
 #include "platform/Platform_Network_Server.h"
+#include "tools/ConsoleInput.h"
 #include "tools/UsageProblem.h"
 
 namespace {
@@ -250,13 +247,12 @@ void QbbNet::SendPassedOn(Platform_Network_Server& server)
 
 bool QbbNet::ReadInput()
 {
-    pollfd entry = {input, POLLIN, 0};
-    if (!inputEnded && poll(&entry, 1, 0) > 0) {
+    if (!inputEnded) {
         char block[4096];
-        const ssize_t got = read(input, block, sizeof(block));
+        const int got = input.ReadNow(block, int(sizeof(block)));
         if (got > 0) {
             inputLines.Append(block, size_t(got));
-        } else if (got == 0 || errno != EINTR) {
+        } else if (got < 0) {
             inputEnded = true;
             inputLines.Finish();
         }

@@ -10,6 +10,7 @@
 
 #include "tools/LineBuffer.h"
 
+class ConsoleInput;
 class Platform_Network_Server;
 
 // A line chat over the engine's network service, one frame every 16 ms:
@@ -18,16 +19,16 @@ class Platform_Network_Server;
 // The server shows what its clients say and passes each line on to the
 // others; a client sends the lines of its input and shows what comes back.
 // Run answers the exit code: 0 done, 1 a network failure, 2 wrong usage.
-// Results go to out, messages to err; input lines are read from the
-// descriptor without waiting. The caller installs the network service and
-// sets *stop to end the run.
+// Results go to out, messages to err; input lines are read without
+// waiting. The caller installs the network service and sets *stop to end
+// the run.
 class QbbNet {
 public:
-    QbbNet(std::FILE* output, std::FILE* messages, int inputDescriptor,
+    QbbNet(std::FILE* output, std::FILE* messages, ConsoleInput& lines,
            const volatile std::sig_atomic_t* stop)
         : out(output)
         , err(messages)
-        , input(inputDescriptor)
+        , input(lines)
         , stopRequested(stop)
     { }
 
@@ -68,7 +69,7 @@ private:
 
     std::FILE* out;
     std::FILE* err;
-    int input;
+    ConsoleInput& input;
     const volatile std::sig_atomic_t* stopRequested;
     LineBuffer inputLines;
     bool inputEnded = false;

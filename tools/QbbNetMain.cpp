@@ -1,15 +1,23 @@
-// The process entry of qbbnet: the network service, an orderly end on
-// Ctrl+C or SIGTERM, then the command.
-
-#include <signal.h>
-#include <unistd.h>
+// The process entry of qbbnet: the network service of the system, an
+// orderly end on Ctrl+C or SIGTERM (Windows has no SIGTERM: Ctrl+C, or Wine
+// given SIGINT), then the command.
 
 #include <csignal>
 #include <cstdio>
 
 #include "platform/Platform.h"
-#include "platform/posix/Platform_Posix_Network.h"
+#include "tools/ConsoleInput.h"
 #include "tools/QbbNet.h"
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+
+#include "platform/win32/Platform_Win32_Network.h"
+using SystemNetwork = Platform_Win32_Network;
+#else
+#include "platform/posix/Platform_Posix_Network.h"
+using SystemNetwork = Platform_Posix_Network;
+#endif
 
 namespace {
 
@@ -24,12 +32,20 @@ void RequestStop(int)
 
 int main(int argc, char** argv)
 {
-    struct sigaction action = {};
-    action.sa_handler = RequestStop;
-    sigaction(SIGINT, &action, nullptr);
-    sigaction(SIGTERM, &action, nullptr);
-    Platform::SetPlatform_Network(new Platform_Posix_Network);
-    const int result = QbbNet(stdout, stderr, STDIN_FILENO, &stopRequested).Run(argc, argv);
+#ifdef _WIN32
+    // Lines end in '\n' alone, as everywhere: what reads them may be a
+    // program as well as a console.
+    _setmode(_fileno(stdout), _O_BINARY);
+    _setmode(_fileno(stderr), _O_BINARY);
+#endif
+    std::signal(SIGINT, RequestStop);
+    std::signal(SIGTERM, RequestStop);
+    Platform::SetPlatform_Network(new SystemNetwork);
+    int result = 0;
+    {
+        ConsoleInput input;
+        result = QbbNet(stdout, stderr, input, &stopRequested).Run(argc, argv);
+    }
     Platform::Shutdown();
     return result;
 }
