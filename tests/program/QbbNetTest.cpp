@@ -1,5 +1,8 @@
 // qbbnet as users run it: a server and its clients as separate processes
-// talking over loopback, their input and output through pipes.
+// talking over loopback, their input and output through pipes. The program
+// is the one built beside the tests, or the one QBBNET_PROGRAM names, run
+// through QBBNET_LAUNCHER when that is set (the Windows build's qbbnet.exe
+// through scripts/wine-run.sh: tests/program/WindowsQbbNetTest.sh).
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -9,12 +12,25 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "tests/support/LoopbackSocket.h"
 
 namespace {
+
+// The program under test, and what runs it, if anything does.
+const char* ProgramPath()
+{
+    const char* program = std::getenv("QBBNET_PROGRAM");
+    return program ? program : QBBNET_PATH;
+}
+
+const char* Launcher()
+{
+    return std::getenv("QBBNET_LAUNCHER");
+}
 
 // A running qbbnet with its standard streams in pipes; killed if the test
 // leaves it running.
@@ -35,11 +51,13 @@ public:
             dup2(out[1], 1);
             dup2(err[1], 2);
             std::vector<char*> argv;
-            argv.push_back(const_cast<char*>(QBBNET_PATH));
+            if (Launcher())
+                argv.push_back(const_cast<char*>(Launcher()));
+            argv.push_back(const_cast<char*>(ProgramPath()));
             for (const std::string& argument : arguments)
                 argv.push_back(const_cast<char*>(argument.c_str()));
             argv.push_back(nullptr);
-            execv(QBBNET_PATH, argv.data());
+            execv(argv[0], argv.data());
             _exit(127);
         }
         close(in[0]);
@@ -92,9 +110,13 @@ public:
     }
 
     // The exit code once the program ends by itself within ten seconds
-    // (after a signal, if one is given), else -1.
+    // (after a signal, if one is given), else -1. Windows has no SIGTERM: a
+    // launched Windows program is interrupted as Ctrl+C interrupts it
+    // (Wine turns SIGINT into Ctrl+C).
     int Ends(int signal = 0)
     {
+        if (signal == SIGTERM && Launcher())
+            signal = SIGINT;
         if (signal)
             kill(pid, signal);
         for (int i = 0; i < 1000 && exitCode == kRunning; ++i) {
