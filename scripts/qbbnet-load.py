@@ -17,6 +17,9 @@ from one probe client to the other (each probe line is sent every 100 ms).
 
 Usage: scripts/qbbnet-load.py [build-dir | path/to/qbbnet] [--scale S]
 --scale multiplies each phase's duration (default 1: about two minutes in all).
+A Windows build's qbbnet.exe (build-windows) runs under Wine through
+scripts/wine-run.sh; its processor time is then given with that of the Wine
+server, which does much of the sockets' work.
 """
 import argparse
 import os
@@ -38,18 +41,49 @@ def free_port(kind):
         return probe.getsockname()[1]
 
 
+WINE_RUN = os.path.join(os.path.dirname(os.path.abspath(__file__)), "wine-run.sh")
+
+
+def wine_server_pid():
+    """The Wine server of the prefix wine-run.sh uses, or None: the one whose
+    folder is named after the prefix's device and inode."""
+    prefix = os.environ.get("WINEPREFIX") or os.path.join(
+        os.environ.get("XDG_CACHE_HOME") or os.path.expanduser("~/.cache"), "quibb", "wine")
+    try:
+        info = os.stat(prefix)
+    except OSError:
+        return None
+    folder = f"server-{info.st_dev:x}-{info.st_ino:x}"
+    for pid in filter(str.isdigit, os.listdir("/proc")):
+        try:
+            if os.path.basename(os.readlink(f"/proc/{pid}/cwd")) == folder:
+                return int(pid)
+        except OSError:
+            pass
+    return None
+
+
+def cpu_seconds_of(pid):
+    with open(f"/proc/{pid}/stat") as stat:
+        fields = stat.read().rsplit(")", 1)[1].split()
+    return (int(fields[11]) + int(fields[12])) / TICKS
+
+
 class Server:
     """qbbnet serve with its output counted by a reader thread."""
 
     def __init__(self, qbbnet, udp):
         self.port = free_port(socket.SOCK_DGRAM if udp else socket.SOCK_STREAM)
-        arguments = [qbbnet, "serve", str(self.port)] + (["--udp"] if udp else [])
+        self.wine = qbbnet.endswith(".exe")
+        launcher = [WINE_RUN] if self.wine else []
+        arguments = launcher + [qbbnet, "serve", str(self.port)] + (["--udp"] if udp else [])
+        self.wine_server = None
         self.process = subprocess.Popen(arguments, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
                                         stderr=subprocess.DEVNULL)
         self.counts = {"joined": 0, "left": 0, "dropped": 0}
         self.listening = threading.Event()
         threading.Thread(target=self._read, daemon=True).start()
-        if not self.listening.wait(5):
+        if not self.listening.wait(30 if self.wine else 5):
             sys.exit("qbbnet serve did not start")
 
     def _read(self):
@@ -76,9 +110,12 @@ class Server:
         return 0.0
 
     def cpu_seconds(self):
-        with open(f"/proc/{self.process.pid}/stat") as stat:
-            fields = stat.read().rsplit(")", 1)[1].split()
-        return (int(fields[11]) + int(fields[12])) / TICKS
+        seconds = cpu_seconds_of(self.process.pid)
+        if self.wine:
+            self.wine_server = self.wine_server or wine_server_pid()
+            if self.wine_server:
+                seconds += cpu_seconds_of(self.wine_server)
+        return seconds
 
     def stop(self):
         self.process.terminate()
@@ -360,6 +397,8 @@ def main():
     qbbnet = options.qbbnet
     if os.path.isdir(qbbnet):
         qbbnet = os.path.join(qbbnet, "tools", "qbbnet")
+        if not os.path.exists(qbbnet):
+            qbbnet += ".exe"
     if not os.access(qbbnet, os.X_OK):
         sys.exit(f"no qbbnet at {qbbnet}")
     soft, hard = resource.getrlimit(resource.RLIMIT_NOFILE)
