@@ -6,7 +6,9 @@
 #include "platform/PlatformSetup.h"
 #include "platform/win32/Platform_Win32_FileSystem.h"
 #include "platform/win32/Platform_Win32_Input.h"
+#include "platform/win32/Platform_Win32_Network.h"
 #include "platform/win32/Platform_Win32_OS.h"
+#include "platform/win32/Platform_Win32_Sound.h"
 #include "platform/win32/Platform_Win32_Time.h"
 
 // A failed allocation hands null to the registry, which leaves the slot
@@ -19,14 +21,17 @@ void Platform_Win32_Setup(HINSTANCE instance, const char* commandLine, int scree
     // one: the window is the current service's (none if it is not Windows').
     Platform_Win32_OS* os = dynamic_cast<Platform_Win32_OS*>(Platform::GetPlatform_OS());
     Platform::SetPlatform_Time(new (std::nothrow) Platform_Win32_Time);
-    // The sound service: Platform_Win32_Sound(os), here, once it exists.
+    // The sound service reads its switches from whichever OS service the
+    // registry holds; it cooperates with the window when there is one.
+    Platform::SetPlatform_Sound(new (std::nothrow) Platform_Win32_Sound(
+        Platform::GetPlatform_OS(), os ? os->GetWindowHandle() : nullptr));
     Platform::SetPlatform_Input(new (std::nothrow) Platform_Win32_Input(os));
     // The screen service: Platform_Win32_Screen(os, screenWidth, screenHeight),
     // here, once it exists.
     (void)screenWidth;
     (void)screenHeight;
     Platform::SetPlatform_FileSystem(new (std::nothrow) Platform_Win32_FileSystem);
-    // The network service: Platform_Win32_Network, here, once it exists.
+    Platform::SetPlatform_Network(new (std::nothrow) Platform_Win32_Network);
 }
 
 void PlatformSetup(const char* commandLine, int screenWidth, int screenHeight)

@@ -1,19 +1,22 @@
 #include <gtest/gtest.h>
 
-#include <windows.h>
+// Windows Sockets' header before windows.h, which it brings.
+#include <winsock2.h>
 
 #include "platform/Platform.h"
 #include "platform/PlatformSetup.h"
 #include "platform/win32/Platform_Win32_FileSystem.h"
 #include "platform/win32/Platform_Win32_Input.h"
+#include "platform/win32/Platform_Win32_Network.h"
 #include "platform/win32/Platform_Win32_OS.h"
+#include "platform/win32/Platform_Win32_Sound.h"
 #include "platform/win32/Platform_Win32_Time.h"
 #include "tests/support/RecordingOS.h"
 
 namespace {
 
-// The services that exist for Windows, in their slots; the sound, screen,
-// network and 3-D slots stay empty, which every caller tolerates.
+// The services that exist for Windows, in their slots; the screen and 3-D
+// slots stay empty, which every caller tolerates.
 TEST(Win32Setup, CreatesTheWindowsServices)
 {
     PlatformSetup("-window", 626, 596);
@@ -25,9 +28,9 @@ TEST(Win32Setup, CreatesTheWindowsServices)
     EXPECT_NE(dynamic_cast<Platform_Win32_Time*>(Platform::GetPlatform_Time()), nullptr);
     EXPECT_NE(dynamic_cast<Platform_Win32_Input*>(Platform::GetPlatform_Input()), nullptr);
     EXPECT_NE(dynamic_cast<Platform_Win32_FileSystem*>(Platform::GetPlatform_FileSystem()), nullptr);
-    EXPECT_EQ(Platform::GetPlatform_Sound(), nullptr);
+    EXPECT_NE(dynamic_cast<Platform_Win32_Sound*>(Platform::GetPlatform_Sound()), nullptr);
     EXPECT_EQ(Platform::GetPlatform_Screen(), nullptr);
-    EXPECT_EQ(Platform::GetPlatform_Network(), nullptr);
+    EXPECT_NE(dynamic_cast<Platform_Win32_Network*>(Platform::GetPlatform_Network()), nullptr);
     EXPECT_EQ(Platform::GetPlatform_3D(), nullptr);
     Platform::Shutdown();
     EXPECT_EQ(Platform::GetPlatform_OS(), nullptr);
