@@ -16,9 +16,9 @@
 #include "audio/Music.h"
 #include "audio/MusicManager.h"
 #include "platform/Platform.h"
-#include "platform/sdl/Platform_SDL_Sound.h"
 #include "tools/QbbTool.h"
 #include "tools/QbbToolOS.h"
+#include "tools/ToolSound.h"
 #include "tools/UnreadableReason.h"
 
 namespace {
@@ -30,7 +30,6 @@ constexpr auto kPlayOut = std::chrono::milliseconds(250);
 // Longer than anyone listens: a day.
 constexpr float kMaxSeconds = 86400.0f;
 
-const char* const kTechnologyNames[] = {"an SDL audio device", "queued SDL audio devices"};
 // Technologies from this one on play nothing.
 constexpr int kSilentTechnology = 2;
 
@@ -100,9 +99,8 @@ int PlayCommand::Run()
     void (*const previousInt)(int) = std::signal(SIGINT, OnInterrupt);
     void (*const previousTerm)(int) = std::signal(SIGTERM, OnInterrupt);
     // The registry owns the service from here; the tool's shut-down ends it.
-    Platform_SDL_Sound* sound = new Platform_SDL_Sound(Platform::GetPlatform_OS());
-    const int technology = sound->GetTechnologyIndex();
-    Platform::SetPlatform_Sound(sound);
+    int technology = 0;
+    Platform::SetPlatform_Sound(ToolSound::Create(Platform::GetPlatform_OS(), technology));
     int result = QbbTool::kExitDone;
     {
         Audio audio;
@@ -135,8 +133,8 @@ int PlayCommand::Run()
             // The tool asks for no technology: any but the first is a fall-back.
             std::fprintf(out,
                          ", playing through %s%s\n",
-                         kTechnologyNames[technology],
-                         technology > 0 ? " (an SDL audio device could not be opened)" : "");
+                         ToolSound::kTechnologyNames[technology],
+                         technology > 0 ? ToolSound::kFellBack : "");
             Play(current->GetLength());
         }
         music.Stop(0.0f);
