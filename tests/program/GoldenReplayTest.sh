@@ -9,7 +9,9 @@
 # With --archive QBBTOOL, the game runs with no file but Wooplume.zip, which
 # QBBTOOL packs from DATA_DIR, and must draw the same frames.
 # A Windows build's program runs through the launcher in QUIBB_LAUNCHER
-# (scripts/wine-run.sh).
+# (scripts/wine-run.sh). A line that QUIBB_EXPECT_LINE holds must be among
+# the program's output (under Wine with no sound card, how its sound fell
+# back).
 # Usage: GoldenReplayTest.sh PROGRAM DATA_DIR REPLAY OUT_DIR [--update | --archive QBBTOOL]
 program=$1
 data=$2
@@ -38,6 +40,8 @@ code=$?
 fail() { echo "FAILED: $*"; cat "$work/data/out.txt"; exit 1; }
 [ "$code" -eq 0 ] || fail "exit code $code"
 grep -q "^Replay .*: ended after" "$work/data/out.txt" || fail "the replay did not run to its end"
+[ -z "${QUIBB_EXPECT_LINE:-}" ] || grep -qxF "$QUIBB_EXPECT_LINE" "$work/data/out.txt" ||
+    fail "no line \"$QUIBB_EXPECT_LINE\" in the output"
 
 sed -n 's/^Screenshot: saved //p' "$work/data/out.txt" >"$work/shots"
 if [ "$update" = "--update" ]; then
