@@ -462,7 +462,7 @@ TEST_F(PlayModeTest, TheMeterBarLiesOnIceOfTheCoversColour)
 
 } // namespace
 
-// The Windows backend has no sound service yet.
+// The date's sounds are heard through SDL's dummy driver, which Windows has not.
 #if !defined(_WIN32)
 // The music rises from silence as the purple lifts and falls back to it as
 // the purple returns, at most a frame behind it.
