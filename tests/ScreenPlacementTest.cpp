@@ -2,7 +2,7 @@
 
 #include <ostream>
 
-#include "platform/sdl/Platform_SDL_Screen_Placement.h"
+#include "platform/ScreenPlacement.h"
 
 namespace {
 
@@ -44,7 +44,7 @@ TEST_P(ScreenPlacementTest, MapsTheCursorIntoThePicture)
     const CursorCase& c = GetParam();
     float x = c.x;
     float y = c.y;
-    Platform_SDL_Screen_Placement::ToPicture(c.smooth, c.areaWidth, c.areaHeight, c.width, c.height, &x, &y);
+    ScreenPlacement::ToPicture(c.smooth, c.areaWidth, c.areaHeight, c.width, c.height, &x, &y);
     EXPECT_NEAR(x, c.pictureX, 1e-3);
     EXPECT_NEAR(y, c.pictureY, 1e-3);
 }

@@ -1,8 +1,8 @@
 #include "platform/sdl/Platform_SDL_Screen_Renderer.h"
 
 #include "core/Diagnostics.h"
-#include "platform/sdl/Platform_SDL_Screen_Color.h"
-#include "platform/sdl/Platform_SDL_Screen_Placement.h"
+#include "platform/ScreenColor.h"
+#include "platform/ScreenPlacement.h"
 
 namespace {
 
@@ -149,8 +149,8 @@ bool Platform_SDL_Screen_Renderer::CopyBitmapToTexture(const uint16_t* colorData
     }
     for (int y = 0; y < height; ++y) {
         uint32_t* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(pixels) + y * pitch);
-        Platform_SDL_Screen_Color::WriteRow(
-            row, width, colorData + y * width, 1, Platform_SDL_Screen_Color::kNoModulation, SampleTexel());
+        ScreenColor::WriteRow(
+            row, width, colorData + y * width, 1, ScreenColor::kNoModulation, SampleTexel());
     }
     SDL_UnlockTexture(texture_);
     return true;
@@ -164,9 +164,9 @@ bool Platform_SDL_Screen_Renderer::DrawTexture(int width, int height, uint16_t m
         DebugText("SDL_SetTextureColorMod failed: %s\n", SDL_GetError());
         return false;
     }
-    Platform_SDL_Screen_Placement placement = interpolationMode_
-        ? Platform_SDL_Screen_Placement::Smooth(width_, height_, width, height)
-        : Platform_SDL_Screen_Placement::Integer(width_, height_, width, height);
+    ScreenPlacement placement = interpolationMode_
+        ? ScreenPlacement::Smooth(width_, height_, width, height)
+        : ScreenPlacement::Integer(width_, height_, width, height);
     SDL_FRect target = {placement.x,
                         placement.y,
                         static_cast<float>(width) * placement.scale,
@@ -206,6 +206,6 @@ bool Platform_SDL_Screen_Renderer::Present(const uint16_t* colorData, int width,
 
 void Platform_SDL_Screen_Renderer::TransformCursorCoordinates(float* x, float* y)
 {
-    Platform_SDL_Screen_Placement::ToPicture(
+    ScreenPlacement::ToPicture(
         interpolationMode_, width_, height_, lastWidth_, lastHeight_, x, y);
 }

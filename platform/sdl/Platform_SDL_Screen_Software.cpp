@@ -4,8 +4,8 @@
 #include <cstring>
 
 #include "core/Diagnostics.h"
-#include "platform/sdl/Platform_SDL_Screen_Color.h"
-#include "platform/sdl/Platform_SDL_Screen_Placement.h"
+#include "platform/ScreenColor.h"
+#include "platform/ScreenPlacement.h"
 
 namespace {
 
@@ -172,10 +172,10 @@ bool Platform_SDL_Screen_Software::WriteBlock(const SDL_Rect& rect, const uint16
         }
         const uint16_t* source = colorData + static_cast<size_t>(y / scale) * static_cast<size_t>(width);
         if (display16_)
-            Platform_SDL_Screen_Color::WriteRow(
+            ScreenColor::WriteRow(
                 reinterpret_cast<uint16_t*>(row), rect.w, source, scale, modulateColor, KeepRgb565());
         else
-            Platform_SDL_Screen_Color::WriteRow(
+            ScreenColor::WriteRow(
                 reinterpret_cast<uint32_t*>(row), rect.w, source, scale, modulateColor, Expand());
     }
     SDL_UnlockTexture(backSurface_);
@@ -196,8 +196,8 @@ bool Platform_SDL_Screen_Software::CopyInterpolated(const uint16_t* colorData, i
 bool Platform_SDL_Screen_Software::CopyScaled(const uint16_t* colorData, int width, int height,
                                               uint16_t modulateColor, uint16_t backgroundColor, bool changed)
 {
-    Platform_SDL_Screen_Placement placement =
-        Platform_SDL_Screen_Placement::Integer(width_, height_, width, height);
+    ScreenPlacement placement =
+        ScreenPlacement::Integer(width_, height_, width, height);
     int scale = static_cast<int>(placement.scale);
     int left = static_cast<int>(placement.x);
     int top = static_cast<int>(placement.y);
@@ -240,7 +240,7 @@ bool Platform_SDL_Screen_Software::BlitInterpolated(int width, int height, uint1
     int a = std::min(width, width_);
     int b = std::min(height, height_);
     // The bands are whole pixels: the picture's offsets, truncated.
-    Platform_SDL_Screen_Placement placement = Platform_SDL_Screen_Placement::Smooth(width_, height_, a, b);
+    ScreenPlacement placement = ScreenPlacement::Smooth(width_, height_, a, b);
     int left = static_cast<int>(placement.x);
     int top = static_cast<int>(placement.y);
     SDL_Rect source = {0, 0, a, b};
@@ -272,8 +272,8 @@ bool Platform_SDL_Screen_Software::BlitScaled()
     int b = std::min(height_, clientHeight);
     if (a <= 0 || b <= 0)
         return true;
-    Platform_SDL_Screen_Placement placement =
-        Platform_SDL_Screen_Placement::Integer(clientWidth, clientHeight, a, b);
+    ScreenPlacement placement =
+        ScreenPlacement::Integer(clientWidth, clientHeight, a, b);
     int scale = static_cast<int>(placement.scale);
     SDL_Rect source = {0, 0, a, b};
     SDL_Rect target = {static_cast<int>(placement.x), static_cast<int>(placement.y), a * scale, b * scale};
@@ -312,6 +312,6 @@ bool Platform_SDL_Screen_Software::Present(const uint16_t* colorData, int width,
 
 void Platform_SDL_Screen_Software::TransformCursorCoordinates(float* x, float* y)
 {
-    Platform_SDL_Screen_Placement::ToPicture(
+    ScreenPlacement::ToPicture(
         interpolationMode_, width_, height_, lastWidth_, lastHeight_, x, y);
 }

@@ -4,8 +4,8 @@
 #include <cstring>
 
 #include "core/Diagnostics.h"
-#include "platform/sdl/Platform_SDL_Screen_Color.h"
-#include "platform/sdl/Platform_SDL_Screen_Placement.h"
+#include "platform/ScreenColor.h"
+#include "platform/ScreenPlacement.h"
 
 namespace {
 
@@ -68,7 +68,7 @@ void WriteBlock(SDL_Surface* surface, const SDL_Rect& block, const uint16_t* col
             continue;
         }
         const uint16_t* source = colorData + static_cast<size_t>(y / scale) * static_cast<size_t>(width);
-        Platform_SDL_Screen_Color::WriteRow(
+        ScreenColor::WriteRow(
             reinterpret_cast<Pixel*>(row), block.w, source, scale, modulateColor, convert);
     }
 }
@@ -148,8 +148,8 @@ void Platform_SDL_Screen_Surface::WritePicture(SDL_Surface* surface, const uint1
 {
     // The presentation area can be larger than the surface for a moment, while
     // the window is still being resized; nothing is written outside the surface.
-    Platform_SDL_Screen_Placement placement =
-        Platform_SDL_Screen_Placement::Integer(width_, height_, width, height);
+    ScreenPlacement placement =
+        ScreenPlacement::Integer(width_, height_, width, height);
     int scale = static_cast<int>(placement.scale);
     SDL_Rect block = {static_cast<int>(placement.x), static_cast<int>(placement.y), 0, 0};
     block.w = std::max(0, std::min(width * scale, std::min(width_, surface->w) - block.x));
@@ -209,5 +209,5 @@ bool Platform_SDL_Screen_Surface::Present(const uint16_t* colorData, int width, 
 
 void Platform_SDL_Screen_Surface::TransformCursorCoordinates(float* x, float* y)
 {
-    Platform_SDL_Screen_Placement::ToPicture(false, width_, height_, lastWidth_, lastHeight_, x, y);
+    ScreenPlacement::ToPicture(false, width_, height_, lastWidth_, lastHeight_, x, y);
 }

@@ -3,11 +3,11 @@
 #include "ScreenDisplayFixture.h"
 #include "platform/Platform_Time.h"
 #include "platform/ScreenDebugFont.h"
-#include "platform/sdl/Platform_SDL_Screen_Color.h"
+#include "platform/ScreenColor.h"
 
 namespace {
 
-using Color = Platform_SDL_Screen_Color;
+using Color = ScreenColor;
 
 // A picture in which all 65536 colours occur: an odd multiplier walks them all.
 std::vector<uint16_t> EveryColor(int width, int height)

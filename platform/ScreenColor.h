@@ -5,10 +5,11 @@
 #include "render/BlitKernels.h"
 #include "render/Rgb565.h"
 
-// RGB565 pixels turned into the window's pixels. The technologies convert
-// themselves, in the same pass as scaling and modulation, instead of through
-// SDL's conversion, whose green is one off (0x07E0 becomes 254).
-struct Platform_SDL_Screen_Color {
+// RGB565 pixels turned into the window's pixels, for the presentation
+// technologies of every backend. They convert in the same pass as scaling and
+// modulation, instead of through the system's conversion, which may round
+// differently (SDL's makes green 0x07E0 into 254).
+struct ScreenColor {
     static constexpr uint16_t kNoModulation = 0xFFFF;
 
     // Each channel multiplied by the modulate colour's, truncated; 0xFFFF

@@ -1,11 +1,11 @@
-#include "platform/sdl/Platform_SDL_Screen_Placement.h"
+#include "platform/ScreenPlacement.h"
 
 #include <algorithm>
 
-Platform_SDL_Screen_Placement Platform_SDL_Screen_Placement::Integer(int areaWidth, int areaHeight, int width,
+ScreenPlacement ScreenPlacement::Integer(int areaWidth, int areaHeight, int width,
                                                                      int height)
 {
-    Platform_SDL_Screen_Placement placement;
+    ScreenPlacement placement;
     if (width <= 0 || height <= 0 || width > areaWidth || height > areaHeight)
         return placement;
     int scale = std::min(areaWidth / width, areaHeight / height);
@@ -15,10 +15,10 @@ Platform_SDL_Screen_Placement Platform_SDL_Screen_Placement::Integer(int areaWid
     return placement;
 }
 
-Platform_SDL_Screen_Placement Platform_SDL_Screen_Placement::Smooth(int areaWidth, int areaHeight, int width,
+ScreenPlacement ScreenPlacement::Smooth(int areaWidth, int areaHeight, int width,
                                                                     int height)
 {
-    Platform_SDL_Screen_Placement placement;
+    ScreenPlacement placement;
     if (width <= 0 || height <= 0)
         return placement;
     placement.scale = std::min(static_cast<float>(areaWidth) / static_cast<float>(width),
@@ -28,12 +28,12 @@ Platform_SDL_Screen_Placement Platform_SDL_Screen_Placement::Smooth(int areaWidt
     return placement;
 }
 
-void Platform_SDL_Screen_Placement::ToPicture(bool smooth, int areaWidth, int areaHeight, int width,
+void ScreenPlacement::ToPicture(bool smooth, int areaWidth, int areaHeight, int width,
                                               int height, float* x, float* y)
 {
     if (areaWidth <= 0 || areaHeight <= 0 || width <= 0 || height <= 0 || !x || !y)
         return;
-    Platform_SDL_Screen_Placement placement =
+    ScreenPlacement placement =
         smooth ? Smooth(areaWidth, areaHeight, width, height) : Integer(areaWidth, areaHeight, width, height);
     *x = (*x - placement.x) / placement.scale;
     *y = (*y - placement.y) / placement.scale;
