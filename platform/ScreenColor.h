@@ -12,6 +12,25 @@
 struct ScreenColor {
     static constexpr uint16_t kNoModulation = 0xFFFF;
 
+    // Converters for WriteRow. They are function objects, so that each row
+    // loop is compiled with its conversion inlined.
+
+    // A 16-bit RGB565 display: the pixels as they are.
+    struct Keep {
+        static constexpr bool wholeRows = false;
+        uint16_t operator()(uint16_t color) const { return color; }
+    };
+
+    // A 32-bit display, 0xAARRGGBB: each channel shifted up, the low bits 0.
+    struct Expand {
+        static constexpr bool wholeRows = true;
+        uint32_t operator()(uint16_t color) const { return Expand565(color); }
+        static void Row(uint32_t* target, const uint16_t* source, size_t count, uint16_t modulate)
+        {
+            ExpandRow565(target, source, count, modulate);
+        }
+    };
+
     // Each channel multiplied by the modulate colour's, truncated; 0xFFFF
     // leaves the pixel as it is.
     static uint16_t Modulate(uint16_t color, uint16_t modulate)

@@ -2,14 +2,12 @@
 
 #include <SDL.h>
 
-#include <cstdio>
 #include <new>
-#include <string>
 
 #include "core/Diagnostics.h"
 #include "platform/Platform.h"
-#include "platform/Platform_Time.h"
-#include "platform/ScreenDebugFont.h"
+#include "platform/ScreenChangeDepth.h"
+#include "platform/ScreenOptions.h"
 #include "platform/sdl/Platform_SDL_OS.h"
 #include "platform/sdl/Platform_SDL_Screen_Renderer.h"
 #include "platform/sdl/Platform_SDL_Screen_Software.h"
@@ -21,28 +19,6 @@ constexpr int kRenderer = 0;
 constexpr int kSoftware = 1;
 constexpr int kSurface = 2;
 constexpr int kNoTechnology = 3;
-
-// The counter's colour tells which technology shows the picture.
-const uint16_t kCounterColors[kNoTechnology] = {0xFFFF, 0xF81F, 0x07FF};
-const uint16_t kCounterShadow = 0x0000;
-
-// Raises the change depth for the duration of a technology change, so that
-// the size events it causes are ignored.
-class ChangeDepthRaise {
-public:
-    explicit ChangeDepthRaise(int& depth)
-        : depth_(depth)
-    {
-        ++depth_;
-    }
-    ~ChangeDepthRaise() { --depth_; }
-
-    ChangeDepthRaise(const ChangeDepthRaise&) = delete;
-    ChangeDepthRaise& operator=(const ChangeDepthRaise&) = delete;
-
-private:
-    int& depth_;
-};
 
 } // namespace
 
@@ -65,15 +41,15 @@ Platform_SDL_Screen::Platform_SDL_Screen(Platform_SDL_OS* os, int screenWidth, i
     , forceGDI_(false)
     , initialized_(false)
     , focusLost_(false)
-    , fpsStarted_(false)
-    , fpsPreviousTime_(0.0f)
-    , fpsAccumulator_(0.0f)
-    , fpsFrames_(0)
-    , fpsShown_(0)
 {
     Platform::RegisterEventListener(this);
-    if (os)
-        ReadOptions(os->GetCommandLineString());
+    if (os) {
+        ScreenOptions options = ScreenOptions::Read(os->GetCommandLineString());
+        fullscreen_ = !options.window;
+        showFps_ = options.showFps;
+        forceDDraw_ = options.forceDDraw;
+        forceGDI_ = options.forceGDI;
+    }
 
     SDL_Rect desktop;
     int display = window_ ? SDL_GetWindowDisplayIndex(window_) : 0;
@@ -92,30 +68,6 @@ Platform_SDL_Screen::~Platform_SDL_Screen()
     ++changeDepth_;
     technology_.reset();
     Platform::UnregisterEventListener(this);
-}
-
-// Tokens are separated by runs of spaces and compared without regard to case.
-void Platform_SDL_Screen::ReadOptions(const char* commandLine)
-{
-    if (!commandLine)
-        return;
-    std::string line(commandLine);
-    size_t start = 0;
-    while (start < line.size()) {
-        size_t end = line.find(' ', start);
-        if (end == std::string::npos)
-            end = line.size();
-        std::string token = line.substr(start, end - start);
-        start = end + 1;
-        if (SDL_strcasecmp(token.c_str(), "-window") == 0)
-            fullscreen_ = false;
-        else if (SDL_strcasecmp(token.c_str(), "-showfps") == 0)
-            showFps_ = true;
-        else if (SDL_strcasecmp(token.c_str(), "-forceddraw") == 0)
-            forceDDraw_ = true;
-        else if (SDL_strcasecmp(token.c_str(), "-forcegdi") == 0)
-            forceGDI_ = true;
-    }
 }
 
 void Platform_SDL_Screen::SetWindowSize()
@@ -140,7 +92,7 @@ void Platform_SDL_Screen::SendOwnSizeEvents()
 void Platform_SDL_Screen::FirstPresent()
 {
     initialized_ = true;
-    ChangeDepthRaise raise(changeDepth_);
+    ScreenChangeDepth raise(changeDepth_);
     if (!GetFullscreen())
         SetWindowSize();
     if (forceDDraw_)
@@ -176,7 +128,7 @@ Platform_SDL_Screen_Technology* Platform_SDL_Screen::CreateTechnology(int number
 
 void Platform_SDL_Screen::SetTechnology(int number)
 {
-    ChangeDepthRaise raise(changeDepth_);
+    ScreenChangeDepth raise(changeDepth_);
     technology_.reset();
     technologyIndex_ = number;
     if (number >= kNoTechnology)
@@ -190,7 +142,7 @@ void Platform_SDL_Screen::SetTechnology(int number)
 
 void Platform_SDL_Screen::FallBack()
 {
-    ChangeDepthRaise raise(changeDepth_);
+    ScreenChangeDepth raise(changeDepth_);
     int number = technologyIndex_;
     DebugText("Method failed for technology %d, falling back on technology %d\n", number, number + 1);
     technology_.reset();
@@ -211,38 +163,11 @@ void Platform_SDL_Screen::Present(uint16_t* colorData, int width, int height, ui
     if (!colorData || width <= 0 || height <= 0)
         return;
     if (showFps_)
-        DrawFramesPerSecond(colorData, width, height);
+        frameCounter_.Draw(colorData, width, height, technologyIndex_);
     if (!technology_->Present(colorData, width, height, modulateColor, backgroundColor)) {
         FallBack();
         Present(colorData, width, height, modulateColor, backgroundColor);
     }
-}
-
-// Counts the frames of each second and shows the last second's count, in
-// the colour of the technology, over a shadow one pixel down and right.
-void Platform_SDL_Screen::DrawFramesPerSecond(uint16_t* colorData, int width, int height)
-{
-    Platform_Time* time = Platform::GetPlatform_Time();
-    if (!time)
-        return;
-    if (!fpsStarted_) {
-        fpsPreviousTime_ = time->GetTime();
-        fpsStarted_ = true;
-    }
-    float now = time->GetTime();
-    ++fpsFrames_;
-    fpsAccumulator_ += now - fpsPreviousTime_;
-    if (fpsAccumulator_ >= 1.0f) {
-        fpsAccumulator_ -= 1.0f;
-        fpsShown_ = fpsFrames_;
-        fpsFrames_ = 0;
-    }
-    fpsPreviousTime_ = now;
-
-    char text[20];
-    std::snprintf(text, sizeof(text), "%02d", fpsShown_);
-    ScreenDebugFont::DrawText(colorData, width, height, 6, 6, text, kCounterShadow);
-    ScreenDebugFont::DrawText(colorData, width, height, 5, 5, text, kCounterColors[technologyIndex_]);
 }
 
 void Platform_SDL_Screen::SetFullscreen(bool fullscreen)
@@ -252,7 +177,7 @@ void Platform_SDL_Screen::SetFullscreen(bool fullscreen)
     fullscreen_ = fullscreen;
     if (!technology_)
         return;
-    ChangeDepthRaise raise(changeDepth_);
+    ScreenChangeDepth raise(changeDepth_);
     // The technology leaves full screen as it goes.
     RebuildTechnology();
     // As the Windows service does for DirectDraw, whose display mode change
@@ -276,7 +201,7 @@ void Platform_SDL_Screen::SetSize(int width, int height)
 
 void Platform_SDL_Screen::RebuildTechnology()
 {
-    ChangeDepthRaise raise(changeDepth_);
+    ScreenChangeDepth raise(changeDepth_);
     technology_.reset();
     if (!fullscreen_)
         SetWindowSize();
@@ -325,7 +250,7 @@ void Platform_SDL_Screen::OnEvent(const char* eventName, void* eventData)
         // the program left full screen meanwhile, or it would never return.
         if (!technology_ && technologyIndex_ < kNoTechnology) {
             DebugText("OnGainFocus\n");
-            ChangeDepthRaise raise(changeDepth_);
+            ScreenChangeDepth raise(changeDepth_);
             SetTechnology(technologyIndex_);
         }
         --changeDepth_;

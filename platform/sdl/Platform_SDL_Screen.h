@@ -4,6 +4,7 @@
 
 #include "platform/PlatformEventListener.h"
 #include "platform/Platform_Screen.h"
+#include "platform/ScreenFrameCounter.h"
 
 class Platform_SDL_OS;
 struct SDL_Window;
@@ -51,7 +52,6 @@ public:
     int GetTechnologyIndex() const { return technologyIndex_; }
 
 private:
-    void ReadOptions(const char* commandLine);
     // Places the window centred with a client area of width_ x height_.
     void SetWindowSize();
     // Replaces the technology for a changed presentation area, placing the
@@ -61,7 +61,6 @@ private:
     void SetTechnology(int number);
     void FallBack();
     Platform_SDL_Screen_Technology* CreateTechnology(int number);
-    void DrawFramesPerSecond(uint16_t* colorData, int width, int height);
     void OnWmSize(int width, int height);
     // The size events of a change made here reach the screen while its
     // guard still holds, as on Windows.
@@ -91,10 +90,5 @@ private:
     // window arrives as a gained focus with none lost before it.
     bool focusLost_;
 
-    // The frames-per-second counter.
-    bool fpsStarted_;
-    float fpsPreviousTime_;
-    float fpsAccumulator_;
-    int fpsFrames_;
-    int fpsShown_;
+    ScreenFrameCounter frameCounter_;
 };

@@ -9,22 +9,6 @@
 
 namespace {
 
-// The converters are function objects, so that each row loop is compiled
-// with its conversion inlined.
-struct KeepRgb565 {
-    static constexpr bool wholeRows = false;
-    uint16_t operator()(uint16_t color) const { return color; }
-};
-
-struct Expand {
-    static constexpr bool wholeRows = true;
-    uint32_t operator()(uint16_t color) const { return Expand565(color); }
-    static void Row(uint32_t* target, const uint16_t* source, size_t count, uint16_t modulate)
-    {
-        ExpandRow565(target, source, count, modulate);
-    }
-};
-
 void SetDrawColor(SDL_Renderer* renderer, uint16_t color)
 {
     uint32_t expanded = Expand565(color);
@@ -173,10 +157,10 @@ bool Platform_SDL_Screen_Software::WriteBlock(const SDL_Rect& rect, const uint16
         const uint16_t* source = colorData + static_cast<size_t>(y / scale) * static_cast<size_t>(width);
         if (display16_)
             ScreenColor::WriteRow(
-                reinterpret_cast<uint16_t*>(row), rect.w, source, scale, modulateColor, KeepRgb565());
+                reinterpret_cast<uint16_t*>(row), rect.w, source, scale, modulateColor, ScreenColor::Keep());
         else
             ScreenColor::WriteRow(
-                reinterpret_cast<uint32_t*>(row), rect.w, source, scale, modulateColor, Expand());
+                reinterpret_cast<uint32_t*>(row), rect.w, source, scale, modulateColor, ScreenColor::Expand());
     }
     SDL_UnlockTexture(backSurface_);
     return true;

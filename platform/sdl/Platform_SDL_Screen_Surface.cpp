@@ -9,13 +9,6 @@
 
 namespace {
 
-// The converters are function objects, so that each row loop is compiled
-// with its conversion inlined.
-struct KeepRgb565 {
-    static constexpr bool wholeRows = false;
-    uint16_t operator()(uint16_t color) const { return color; }
-};
-
 // The usual X11 and desktop layout, 0x00RRGGBB, with its shifts fixed.
 struct WidenXrgb {
     static constexpr bool wholeRows = true;
@@ -163,7 +156,7 @@ void Platform_SDL_Screen_Surface::WritePicture(SDL_Surface* surface, const uint1
         }
         const SDL_PixelFormat& format = *surface->format;
         if (format.format == SDL_PIXELFORMAT_RGB565) {
-            WriteBlock<uint16_t>(surface, block, colorData, width, scale, modulateColor, KeepRgb565());
+            WriteBlock<uint16_t>(surface, block, colorData, width, scale, modulateColor, ScreenColor::Keep());
         } else if (IsXrgb(format)) {
             WriteBlock<uint32_t>(surface, block, colorData, width, scale, modulateColor, WidenXrgb());
         } else if (format.BytesPerPixel == 2) {
