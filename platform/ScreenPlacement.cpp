@@ -2,8 +2,7 @@
 
 #include <algorithm>
 
-ScreenPlacement ScreenPlacement::Integer(int areaWidth, int areaHeight, int width,
-                                                                     int height)
+ScreenPlacement ScreenPlacement::Integer(int areaWidth, int areaHeight, int width, int height)
 {
     ScreenPlacement placement;
     if (width <= 0 || height <= 0 || width > areaWidth || height > areaHeight)
@@ -15,8 +14,7 @@ ScreenPlacement ScreenPlacement::Integer(int areaWidth, int areaHeight, int widt
     return placement;
 }
 
-ScreenPlacement ScreenPlacement::Smooth(int areaWidth, int areaHeight, int width,
-                                                                    int height)
+ScreenPlacement ScreenPlacement::Smooth(int areaWidth, int areaHeight, int width, int height)
 {
     ScreenPlacement placement;
     if (width <= 0 || height <= 0)
@@ -28,8 +26,8 @@ ScreenPlacement ScreenPlacement::Smooth(int areaWidth, int areaHeight, int width
     return placement;
 }
 
-void ScreenPlacement::ToPicture(bool smooth, int areaWidth, int areaHeight, int width,
-                                              int height, float* x, float* y)
+void ScreenPlacement::ToPicture(bool smooth, int areaWidth, int areaHeight, int width, int height, float* x,
+                                float* y)
 {
     if (areaWidth <= 0 || areaHeight <= 0 || width <= 0 || height <= 0 || !x || !y)
         return;
