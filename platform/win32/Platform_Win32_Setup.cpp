@@ -8,6 +8,7 @@
 #include "platform/win32/Platform_Win32_Input.h"
 #include "platform/win32/Platform_Win32_Network.h"
 #include "platform/win32/Platform_Win32_OS.h"
+#include "platform/win32/Platform_Win32_Screen.h"
 #include "platform/win32/Platform_Win32_Sound.h"
 #include "platform/win32/Platform_Win32_Time.h"
 
@@ -26,10 +27,7 @@ void Platform_Win32_Setup(HINSTANCE instance, const char* commandLine, int scree
     Platform::SetPlatform_Sound(new (std::nothrow) Platform_Win32_Sound(
         Platform::GetPlatform_OS(), os ? os->GetWindowHandle() : nullptr));
     Platform::SetPlatform_Input(new (std::nothrow) Platform_Win32_Input(os));
-    // The screen service: Platform_Win32_Screen(os, screenWidth, screenHeight),
-    // here, once it exists.
-    (void)screenWidth;
-    (void)screenHeight;
+    Platform::SetPlatform_Screen(new (std::nothrow) Platform_Win32_Screen(os, screenWidth, screenHeight));
     Platform::SetPlatform_FileSystem(new (std::nothrow) Platform_Win32_FileSystem);
     Platform::SetPlatform_Network(new (std::nothrow) Platform_Win32_Network);
 }
