@@ -265,7 +265,8 @@ bool Platform_Win32_Screen_D3D9::CopyBackBufferToFrontBuffer(int width, int heig
     float y1 = y0 + static_cast<float>(height) * placement.scale;
     float u1 = static_cast<float>(width) / static_cast<float>(textureWidth_);
     float v1 = static_cast<float>(height) / static_cast<float>(textureHeight_);
-    DWORD color = Expand565(modulateColor);
+    // Expanded, white would be 248, 252, 248 and darken the picture a little.
+    DWORD color = modulateColor == 0xFFFF ? 0xFFFFFFFF : Expand565(modulateColor);
     const QuadVertex quad[4] = {
         {x1, y1, 0.0f, 0.5f, color, u1, v1},
         {x0, y1, 0.0f, 0.5f, color, 0.0f, v1},
