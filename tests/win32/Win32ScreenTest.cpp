@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <ostream>
 #include <string>
 #include <vector>
 
@@ -180,52 +179,41 @@ const TechnologyCase kTechnologyCases[] = {
     {"D3D9EnlargedTwiceOverTheBackground", 0, false, 300, 200, 0xFFFF, 0x07E0},
 };
 
-class Win32ScreenTechnologyTest : public Win32ScreenTest,
-                                  public ::testing::WithParamInterface<TechnologyCase> { };
-
-TEST_P(Win32ScreenTechnologyTest, TheWindowShowsTheBackBuffer)
+// One window for all the cases: each process under Wine costs seconds.
+TEST_F(Win32ScreenTest, EachTechnologyShowsTheBackBuffer)
 {
-    const TechnologyCase& c = GetParam();
     ShowWindowPlaced();
-    std::unique_ptr<Platform_Win32_Screen_Technology> technology;
-    if (c.technology == 0)
-        technology =
-            std::make_unique<Platform_Win32_Screen_D3D9>(window, false, kWidth, kHeight, c.interpolate);
-    else if (c.technology == 1)
-        technology = std::make_unique<Platform_Win32_Screen_DDraw>(window, false, kWidth, kHeight);
-    else
-        technology = std::make_unique<Platform_Win32_Screen_GDI>(window, false, kWidth, kHeight);
-    technology->SetInterpolationMode(c.interpolate);
-    if (!technology->Setup()) {
-        ASSERT_EQ(c.technology, 0) << "only Direct3D 9 may be missing (it needs OpenGL under Wine)";
-        GTEST_SKIP() << "Direct3D 9 did not start on this display";
+    for (const TechnologyCase& c : kTechnologyCases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<Platform_Win32_Screen_Technology> technology;
+        if (c.technology == 0)
+            technology =
+                std::make_unique<Platform_Win32_Screen_D3D9>(window, false, kWidth, kHeight, c.interpolate);
+        else if (c.technology == 1)
+            technology = std::make_unique<Platform_Win32_Screen_DDraw>(window, false, kWidth, kHeight);
+        else
+            technology = std::make_unique<Platform_Win32_Screen_GDI>(window, false, kWidth, kHeight);
+        technology->SetInterpolationMode(c.interpolate);
+        if (!technology->Setup()) {
+            // Direct3D 9 needs OpenGL under Wine.
+            EXPECT_EQ(c.technology, 0) << "did not start";
+            continue;
+        }
+        const Pixels picture = Pattern(c.width, c.height);
+        // Direct3D shows the picture of the frame before, from the third
+        // frame on; the window's own painting comes first, as in the game.
+        for (int frame = 0; frame < 8; ++frame) {
+            os->OsYield();
+            ASSERT_TRUE(technology->Present(picture.data(), c.width, c.height, c.modulate, c.background));
+        }
+        const uint16_t shownBackground = c.technology == 2 ? 0x0000 : c.background;
+        EXPECT_EQ(FirstDifference(
+                      Capture(kWidth, kHeight),
+                      Expected(kWidth, kHeight, picture, c.width, c.height, c.modulate, shownBackground),
+                      kWidth),
+                  "");
     }
-    const Pixels picture = Pattern(c.width, c.height);
-    // Direct3D shows the picture of the frame before, from the third frame on;
-    // the window's own painting comes first, as it would in the game.
-    for (int frame = 0; frame < 8; ++frame) {
-        os->OsYield();
-        ASSERT_TRUE(technology->Present(picture.data(), c.width, c.height, c.modulate, c.background));
-    }
-    const uint16_t shownBackground = c.technology == 2 ? 0x0000 : c.background;
-    EXPECT_EQ(
-        FirstDifference(Capture(kWidth, kHeight),
-                        Expected(kWidth, kHeight, picture, c.width, c.height, c.modulate, shownBackground),
-                        kWidth),
-        "");
 }
-
-void PrintTo(const TechnologyCase& c, std::ostream* out)
-{
-    *out << c.name;
-}
-
-std::string CaseName(const ::testing::TestParamInfo<TechnologyCase>& info)
-{
-    return info.param.name;
-}
-
-INSTANTIATE_TEST_SUITE_P(Cases, Win32ScreenTechnologyTest, ::testing::ValuesIn(kTechnologyCases), CaseName);
 
 // Under Wine the chain starts at DirectDraw, whatever the options say.
 TEST_F(Win32ScreenTest, UnderWineDirectDrawStartsEvenWithForceGdi)
