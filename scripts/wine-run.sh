@@ -18,9 +18,10 @@ set -eu
 export WINEPREFIX="${WINEPREFIX:-${XDG_CACHE_HOME:-$HOME/.cache}/quibb/wine}"
 # No debug channels (WINEDEBUG=-all,+debugstr shows OutputDebugStringA); no
 # .NET or HTML engine to install; a crash ends the program with code 5
-# instead of starting a debugger.
+# instead of starting a debugger. QUIBB_WINE_DLL_OVERRIDES adds overrides of
+# its own ("ddraw=" makes the system's DirectDraw missing).
 export WINEDEBUG="${WINEDEBUG:--all}"
-export WINEDLLOVERRIDES="mscoree,mshtml=;winedbg.exe=d"
+export WINEDLLOVERRIDES="mscoree,mshtml=;winedbg.exe=d${QUIBB_WINE_DLL_OVERRIDES:+;$QUIBB_WINE_DLL_OVERRIDES}"
 # How long the server outlives its last program, in seconds.
 keep=300
 
