@@ -117,11 +117,13 @@ protected:
     }
 
     // The window's client area as the X server shows it, in RGB565; empty
-    // when it is not width x height.
+    // when it is not width x height. This thread pumps no messages while
+    // import reads, so a capture that stalls is cut short rather than
+    // holding the display for good.
     Pixels Capture(int width, int height)
     {
         const std::string path = HostShell::Path(dir / "capture.rgb");
-        if (HostShell::Run("import -window " + xWindow + " -depth 8 rgb:'" + path + "'") != 0)
+        if (HostShell::Run("timeout 30 import -window " + xWindow + " -depth 8 rgb:'" + path + "'") != 0)
             return Pixels();
         std::string bytes = dir.ReadFile("capture.rgb");
         if (bytes.size() != static_cast<size_t>(width) * static_cast<size_t>(height) * 3)

@@ -9,14 +9,15 @@
 #include "platform/win32/Platform_Win32_Input.h"
 #include "platform/win32/Platform_Win32_Network.h"
 #include "platform/win32/Platform_Win32_OS.h"
+#include "platform/win32/Platform_Win32_Screen.h"
 #include "platform/win32/Platform_Win32_Sound.h"
 #include "platform/win32/Platform_Win32_Time.h"
 #include "tests/support/RecordingOS.h"
 
 namespace {
 
-// The services that exist for Windows, in their slots; the screen and 3-D
-// slots stay empty, which every caller tolerates.
+// The services that exist for Windows, in their slots; the 3-D slot stays
+// empty, which every caller tolerates.
 TEST(Win32Setup, CreatesTheWindowsServices)
 {
     PlatformSetup("-window", 626, 596);
@@ -29,7 +30,7 @@ TEST(Win32Setup, CreatesTheWindowsServices)
     EXPECT_NE(dynamic_cast<Platform_Win32_Input*>(Platform::GetPlatform_Input()), nullptr);
     EXPECT_NE(dynamic_cast<Platform_Win32_FileSystem*>(Platform::GetPlatform_FileSystem()), nullptr);
     EXPECT_NE(dynamic_cast<Platform_Win32_Sound*>(Platform::GetPlatform_Sound()), nullptr);
-    EXPECT_EQ(Platform::GetPlatform_Screen(), nullptr);
+    EXPECT_NE(dynamic_cast<Platform_Win32_Screen*>(Platform::GetPlatform_Screen()), nullptr);
     EXPECT_NE(dynamic_cast<Platform_Win32_Network*>(Platform::GetPlatform_Network()), nullptr);
     EXPECT_EQ(Platform::GetPlatform_3D(), nullptr);
     Platform::Shutdown();
