@@ -19,9 +19,10 @@ trap '[ -n "$game" ] && kill "$game" 2>/dev/null; rm -rf "$work"' EXIT
 cp -r "$data" "$work/data"
 fail() { echo "FAILED: $*"; cat "$work/data/out.txt"; exit 1; }
 
-# The game in the background, on the display of the launcher's session.
+# The game in the background, on the display of the launcher's session;
+# silent, since the sound's fall-back lines read as the screen's.
 start() {
-    (cd "$work/data" && exec "$launcher" "$program" -window "$@" >out.txt 2>&1) &
+    (cd "$work/data" && exec "$launcher" "$program" -window -nosound "$@" >out.txt 2>&1) &
     game=$!
     for _ in $(seq 200); do
         DISPLAY=$(cat "$WINEPREFIX.session/display" 2>/dev/null)
