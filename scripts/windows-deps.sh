@@ -23,7 +23,7 @@ jobs=$(nproc)
 sh scripts/install-deps.sh windows >&2
 
 key=$( {
-    cat scripts/windows-deps.sh scripts/debian-source.sh "$toolchain"
+    cat scripts/windows-deps.sh scripts/debian-source.sh scripts/small-deps.sh "$toolchain"
     $triplet-g++-posix --version
     dpkg-query -W googletest
 } | sha256sum | cut -c1-16)
@@ -107,35 +107,8 @@ step FreeType
 cross_cmake freetype -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON -DFT_DISABLE_HARFBUZZ=ON \
     -DFT_DISABLE_BROTLI=ON -DFT_REQUIRE_ZLIB=ON
 
-# TinyXML and irrXML come without a build for this: a few files each,
-# compiled as Debian's packages compile them.
-step TinyXML
-mkdir -p "$work/build/tinyxml"
-for file in tinyxml tinystr tinyxmlerror tinyxmlparser; do
-    $triplet-g++-posix -O2 -DTIXML_USE_STL -c "$src/tinyxml/$file.cpp" -o "$work/build/tinyxml/$file.o"
-done >>"$log" 2>&1
-$triplet-ar rcs "$prefix/lib/libtinyxml.a" "$work/build/tinyxml"/*.o
-cp "$src/tinyxml/tinyxml.h" "$src/tinyxml/tinystr.h" "$prefix/include/"
-tinyxml_version=$(echo "$pins" | tr ' ' '\n' | sed -n 's/^tinyxml=\([^-]*\)-.*/\1/p')
-sed -e "s|^prefix=.*|prefix=$prefix|" -e 's|^libdir=.*|libdir=${exec_prefix}/lib|' \
-    -e "s|\${DEB_VERSION_UPSTREAM}|$tinyxml_version|" -e 's|^Cflags:.*|& -DTIXML_USE_STL|' \
-    "$src/tinyxml/debian/tinyxml.pc.in" >"$prefix/lib/pkgconfig/tinyxml.pc"
-
-# irrXML is one file of the Irrlicht engine, which also defines the decimal
-# points that irrXML's number parsing reads: defined here once, as the engine
-# does.
-step irrXML
-mkdir -p "$work/build/irrxml" "$prefix/include/irrlicht"
-cat >"$work/build/irrxml/locale.cpp" <<'EOF'
-#include "fast_atof.h"
-namespace irr { namespace core { irr::core::stringc LOCALE_DECIMAL_POINTS("."); } }
-EOF
-for file in "$src/irrlicht/source/Irrlicht/irrXML.cpp" "$work/build/irrxml/locale.cpp"; do
-    $triplet-g++-posix -O2 -D_IRR_STATIC_LIB_ -I"$src/irrlicht/include" -c "$file" \
-        -o "$work/build/irrxml/$(basename "$file" .cpp).o"
-done >>"$log" 2>&1
-$triplet-ar rcs "$prefix/lib/libIrrXML.a" "$work/build/irrxml"/*.o
-cp "$src/irrlicht/include"/*.h "$prefix/include/irrlicht/"
+step "TinyXML and irrXML"
+sh scripts/small-deps.sh "$src" "$work/build" "$prefix" $triplet-g++-posix $triplet-ar >>"$log" 2>&1
 
 step GoogleTest
 mkdir -p "$src/googletest"
