@@ -3,7 +3,9 @@
 # playing need, and only those not yet present. Run as root (or via sudo).
 # With "windows": those of the Windows cross-build and of running it and
 # its tests under Wine instead (the tests drive the display with xdotool
-# and make their sound and archive files with the build machine's tools).
+# and make their sound and archive files with the build machine's tools);
+# with "web": those of the browser build (Emscripten) and of testing it in
+# headless Chromium.
 set -e
 
 packages="
@@ -26,6 +28,11 @@ g++-mingw-w64-x86-64-posix nasm
 wine wine64 xvfb xauth openbox xdotool wmctrl x11-utils
 vorbis-tools sox libsox-fmt-base jlha-utils lhasa zip
 pulseaudio pulseaudio-utils
+"
+elif [ "${1:-}" = web ]; then
+    packages="
+cmake ninja-build pkg-config make dpkg-dev python3
+emscripten chromium
 "
 fi
 
