@@ -28,7 +28,7 @@ add_custom_command(OUTPUT ${WOOPLUME_DATA_STAGED}
   DEPENDS ${WOOPLUME_DATA_SOURCES} ${CMAKE_SOURCE_DIR}/cmake/WooplumeData.cmake
   COMMENT "Gathering the game's files" VERBATIM)
 add_custom_target(wooplume_data ALL DEPENDS ${WOOPLUME_DATA_STAGED})
-# Not for Windows while qbbtool is not built there.
+# Not for Windows while qbbtool is not built there, nor for the browser.
 if(TARGET qbbtool)
   add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/Wooplume.zip
     COMMAND qbbtool pack ${CMAKE_BINARY_DIR}/wooplume-data ${CMAKE_BINARY_DIR}/Wooplume.zip

@@ -4,6 +4,9 @@
 #include <string>
 
 #include "platform/PlatformMain.h"
+#ifdef __EMSCRIPTEN__
+#include "platform/web/Platform_Web_Page.h"
+#endif
 
 int main(int argc, char** argv)
 {
@@ -13,5 +16,9 @@ int main(int argc, char** argv)
             commandLine += ' ';
         commandLine += argv[i];
     }
+#ifdef __EMSCRIPTEN__
+    Platform_Web_Page::Exit(GameMain(commandLine.c_str()));
+#else
     return GameMain(commandLine.c_str());
+#endif
 }

@@ -14,12 +14,25 @@
 
 #include "platform/Platform.h"
 #include "platform/PlatformReport.h"
-#include "platform/sdl/Platform_SDL_DisplayLoss.h"
 #include "platform/sdl/Platform_SDL_KeyMap.h"
+#ifdef __EMSCRIPTEN__
+#include "platform/web/Platform_Web_Page.h"
+#else
+#include "platform/sdl/Platform_SDL_DisplayLoss.h"
+#endif
 
 namespace {
 
 const char kDefaultTitle[] = "Quibb Game Engine";
+
+#ifdef __EMSCRIPTEN__
+// A page's canvas keeps the picture's size and the page scales what it shows
+// (web/index.html); resizable, SDL would take the canvas's size on the page
+// for the window's.
+constexpr Uint32 kWindowFlags = SDL_WINDOW_HIDDEN;
+#else
+constexpr Uint32 kWindowFlags = SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE;
+#endif
 
 // The virtual-key code of the last key that went down while the application
 // was active. Typed characters carry it, as the Windows service's does.
@@ -224,13 +237,17 @@ Platform_SDL_OS::Platform_SDL_OS(const char* commandLine)
         SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Error", "Failed to register window class.", nullptr);
         return;
     }
+#ifndef __EMSCRIPTEN__
     if (SDL_strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0)
         Platform_SDL_DisplayLoss::Watch();
-    window_ = SDL_CreateWindow(kDefaultTitle, 0, 0, 320, 200, SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
+#endif
+    window_ = SDL_CreateWindow(kDefaultTitle, 0, 0, 320, 200, kWindowFlags);
     if (window_)
         SDL_GetWindowSize(window_, &clientWidth_, &clientHeight_);
+#ifndef __EMSCRIPTEN__
     if (window_ && SDL_strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0)
         Platform_SDL_DisplayLoss::WatchWindow(window_);
+#endif
     // Typed characters arrive only while text input is on.
     SDL_StartTextInput();
     cursor_ = SDL_GetDefaultCursor();
@@ -283,11 +300,17 @@ void Platform_SDL_OS::OsYield()
 {
     Platform::SendOsYield();
 
+#ifdef __EMSCRIPTEN__
+    // A page draws and takes its events only while the program waits; the
+    // browser's animation frames keep the pace, slower while it is hidden.
+    Platform_Web_Page::AwaitAnimationFrame();
+#else
     // Inactive, leave the processor to the other programs.
     if (hasFocus_)
         sched_yield();
     else
         SDL_Delay(16);
+#endif
 
     // Focus events go out once the queue is empty, so a switch away and back
     // within one pump is no change at all.

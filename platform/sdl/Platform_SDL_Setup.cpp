@@ -1,12 +1,18 @@
 #include "platform/sdl/Platform_SDL_Setup.h"
 
+#ifdef __EMSCRIPTEN__
+#include <SDL.h>
+#endif
+
 #include <new>
 
 #include "platform/Platform.h"
 #include "platform/PlatformSetup.h"
 #include "platform/posix/Platform_Posix_FileSystem.h"
-#include "platform/posix/Platform_Posix_Network.h"
 #include "platform/posix/Platform_Posix_Time.h"
+#ifndef __EMSCRIPTEN__
+#include "platform/posix/Platform_Posix_Network.h"
+#endif
 #include "platform/sdl/Platform_SDL_Input.h"
 #include "platform/sdl/Platform_SDL_OS.h"
 #include "platform/sdl/Platform_SDL_Screen.h"
@@ -15,6 +21,14 @@
 // A failed allocation hands null to the registry, which leaves the slot empty.
 void Platform_SDL_Setup(const char* commandLine, int screenWidth, int screenHeight)
 {
+#ifdef __EMSCRIPTEN__
+    // In a page the OS service's wait for the next animation frame is the
+    // frame's one wait: SDL neither hands control to the browser itself
+    // (after each presentation) nor waits for a vertical blank, and so the
+    // screen's pacer stays off too.
+    SDL_SetHint(SDL_HINT_EMSCRIPTEN_ASYNCIFY, "0");
+    SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
+#endif
     Platform::SetPlatform_OS(new (std::nothrow) Platform_SDL_OS(commandLine));
     // The registry keeps an OS service it already had and deletes the new
     // one: the window is the current service's (none if it is not SDL's).
@@ -24,7 +38,11 @@ void Platform_SDL_Setup(const char* commandLine, int screenWidth, int screenHeig
     Platform::SetPlatform_Input(new (std::nothrow) Platform_SDL_Input(os));
     Platform::SetPlatform_Screen(new (std::nothrow) Platform_SDL_Screen(os, screenWidth, screenHeight));
     Platform::SetPlatform_FileSystem(new (std::nothrow) Platform_Posix_FileSystem);
+    // A page has no sockets but the browser's WebSockets, and the game makes
+    // no connection: the slot stays empty, which every caller allows for.
+#ifndef __EMSCRIPTEN__
     Platform::SetPlatform_Network(new (std::nothrow) Platform_Posix_Network);
+#endif
 }
 
 void PlatformSetup(const char* commandLine, int screenWidth, int screenHeight)

@@ -4,7 +4,9 @@
 
 #include "platform/PlatformEventListener.h"
 #include "platform/Platform_Sound.h"
+#ifndef __EMSCRIPTEN__
 #include "platform/sdl/Platform_SDL_Sound_AlsaErrors.h"
+#endif
 
 class Platform_OS;
 class Platform_SDL_Sound_Technology;
@@ -37,8 +39,11 @@ public:
     int GetTechnologyIndex() const { return technologyIndex_; }
 
 private:
-    // Set up before SDL's audio starts and gone after it has stopped.
+#ifndef __EMSCRIPTEN__
+    // Set up before SDL's audio starts and gone after it has stopped. (A
+    // page has no ALSA, and loads no library at run time.)
     Platform_SDL_Sound_AlsaErrors alsaErrors_;
+#endif
     int technologyIndex_;
     std::unique_ptr<Platform_SDL_Sound_Technology> technology_;
     bool audioStarted_;
