@@ -5,6 +5,9 @@
 
 #include "core/Diagnostics.h"
 #include "platform/sdl/Platform_SDL_Sound_SoundStream_Device.h"
+#ifdef __EMSCRIPTEN__
+#include "platform/web/Platform_Web_Page.h"
+#endif
 
 namespace {
 
@@ -23,6 +26,29 @@ Platform_SDL_Sound_Device::~Platform_SDL_Sound_Device()
 }
 
 bool Platform_SDL_Sound_Device::Setup()
+{
+#ifdef __EMSCRIPTEN__
+    // A page may make sound only after a key press or a click: the device
+    // opens at the first frame after one, and the streams play from then.
+    if (!Platform_Web_Page::HasUserActivation()) {
+        waitingForPage_ = true;
+        return true;
+    }
+#endif
+    return Open();
+}
+
+void Platform_SDL_Sound_Device::Update()
+{
+#ifdef __EMSCRIPTEN__
+    if (waitingForPage_ && Platform_Web_Page::HasUserActivation()) {
+        waitingForPage_ = false;
+        Open();
+    }
+#endif
+}
+
+bool Platform_SDL_Sound_Device::Open()
 {
     SDL_AudioSpec wanted;
     SDL_zero(wanted);

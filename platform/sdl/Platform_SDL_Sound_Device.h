@@ -27,7 +27,7 @@ public:
     Platform_SDL_Sound_Device& operator=(const Platform_SDL_Sound_Device&) = delete;
 
     bool Setup() override;
-    void Update() override { }
+    void Update() override;
     Platform_Sound_SoundStream* CreateSoundStream(int channels, int frequency, int bitsPerSample,
                                                   int bufferSize) override;
 
@@ -40,11 +40,16 @@ public:
     void Unlock();
 
 private:
+    bool Open();
     static void SDLCALL Callback(void* technology, Uint8* output, int length);
     void Mix(int16_t* output, int frames);
 
     SDL_AudioDeviceID device_ = 0;
     std::vector<Platform_SDL_Sound_SoundStream_Device*> streams_;
-    // One accumulator per output sample of a callback, sized at Setup.
+    // One accumulator per output sample of a callback, sized as the device opens.
     std::vector<int32_t> mix_;
+#ifdef __EMSCRIPTEN__
+    // In a page, the device waits for the person's first key press or click.
+    bool waitingForPage_ = false;
+#endif
 };

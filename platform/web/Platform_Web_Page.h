@@ -10,6 +10,10 @@ public:
     // paused while the page is hidden.
     static void AwaitAnimationFrame();
 
+    // Whether the person has pressed a key or clicked on the page since it
+    // opened: until then browsers let a page make no sound.
+    static bool HasUserActivation();
+
     // Ends the program with its exit code once GameMain has returned: the
     // exit handlers run (the platform's shut-down) and the page hears of it
     // (Module.onExit). Returning from main does neither: main returned to
