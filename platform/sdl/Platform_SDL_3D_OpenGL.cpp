@@ -10,7 +10,6 @@
 
 #include "platform/MipChain.h"
 #include "platform/VertexFormat.h"
-#include "platform/sdl/Platform_SDL_3D_State.h"
 
 namespace {
 
@@ -127,8 +126,9 @@ bool Platform_SDL_3D_OpenGL::Setup()
     SDL_GL_SetSwapInterval(1);
     GLint units = 1;
     glGetIntegerv(GL_MAX_TEXTURE_UNITS, &units);
-    textureUnits_ = std::clamp(static_cast<int>(units), 1, Platform_SDL_3D_State::kStages);
+    textureUnits_ = std::clamp(static_cast<int>(units), 1, Device3DState::kStages);
     SetInitialStates();
+    SDL_ShowWindow(window_);
     return true;
 }
 
@@ -161,7 +161,7 @@ void Platform_SDL_3D_OpenGL::SetInitialStates()
     glMaterialf(GL_FRONT_AND_BACK, GL_SHININESS, 4.0f);
     glColorMaterial(GL_FRONT_AND_BACK, GL_AMBIENT_AND_DIFFUSE);
     glEnable(GL_COLOR_MATERIAL);
-    for (int i = 0; i < Platform_SDL_3D_State::kMaxLights; ++i)
+    for (int i = 0; i < Device3DState::kMaxLights; ++i)
         glLightfv(GL_LIGHT0 + i, GL_AMBIENT, black);
 
     glActiveTexture(GL_TEXTURE0);
@@ -192,7 +192,7 @@ void Platform_SDL_3D_OpenGL::EndFrame()
         SDL_GL_SwapWindow(window_);
 }
 
-unsigned Platform_SDL_3D_OpenGL::CreateBuffer()
+unsigned Platform_SDL_3D_OpenGL::GenerateBuffer()
 {
     GLuint buffer = 0;
     if (MakeCurrent())
@@ -200,14 +200,24 @@ unsigned Platform_SDL_3D_OpenGL::CreateBuffer()
     return buffer;
 }
 
-void Platform_SDL_3D_OpenGL::DeleteBuffer(unsigned buffer)
+Device3DHandle Platform_SDL_3D_OpenGL::CreateVertexBuffer(uint32_t, int, bool)
 {
-    GLuint name = buffer;
+    return GenerateBuffer();
+}
+
+Device3DHandle Platform_SDL_3D_OpenGL::CreateIndexBuffer(int, bool)
+{
+    return GenerateBuffer();
+}
+
+void Platform_SDL_3D_OpenGL::DeleteBuffer(Device3DHandle buffer)
+{
+    GLuint name = static_cast<GLuint>(buffer);
     if (name && MakeCurrent())
         glDeleteBuffers(1, &name);
 }
 
-void Platform_SDL_3D_OpenGL::UploadVertices(unsigned buffer, const uint8_t* vertices, int vertexCount,
+void Platform_SDL_3D_OpenGL::UploadVertices(Device3DHandle buffer, const uint8_t* vertices, int vertexCount,
                                             uint32_t format, bool dynamic)
 {
     if (!buffer || !vertices || !MakeCurrent())
@@ -229,44 +239,45 @@ void Platform_SDL_3D_OpenGL::UploadVertices(unsigned buffer, const uint8_t* vert
         }
         data = converted.data();
     }
-    glBindBuffer(GL_ARRAY_BUFFER, buffer);
+    glBindBuffer(GL_ARRAY_BUFFER, static_cast<GLuint>(buffer));
     glBufferData(GL_ARRAY_BUFFER, bytes, data, dynamic ? GL_DYNAMIC_DRAW : GL_STATIC_DRAW);
 }
 
-void Platform_SDL_3D_OpenGL::UploadIndices(unsigned buffer, const uint16_t* indices, int indexCount,
+void Platform_SDL_3D_OpenGL::UploadIndices(Device3DHandle buffer, const uint16_t* indices, int indexCount,
                                            bool dynamic)
 {
     if (!buffer || !indices || !MakeCurrent())
         return;
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffer);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLuint>(buffer));
     glBufferData(GL_ELEMENT_ARRAY_BUFFER,
                  static_cast<long>(indexCount) * 2,
                  indices,
                  dynamic ? GL_DYNAMIC_DRAW : GL_STATIC_DRAW);
 }
 
-unsigned Platform_SDL_3D_OpenGL::CreateTexture()
+Device3DHandle Platform_SDL_3D_OpenGL::CreateTexture(const uint32_t* pixels, int width, int height)
 {
     GLuint texture = 0;
     if (MakeCurrent())
         glGenTextures(1, &texture);
+    UploadTexture(texture, pixels, width, height);
     return texture;
 }
 
-void Platform_SDL_3D_OpenGL::DeleteTexture(unsigned texture)
+void Platform_SDL_3D_OpenGL::DeleteTexture(Device3DHandle texture)
 {
-    GLuint name = texture;
+    GLuint name = static_cast<GLuint>(texture);
     if (name && MakeCurrent())
         glDeleteTextures(1, &name);
 }
 
-void Platform_SDL_3D_OpenGL::UploadTexture(unsigned texture, const uint32_t* pixels, int width, int height)
+void Platform_SDL_3D_OpenGL::UploadTexture(Device3DHandle texture, const uint32_t* pixels, int width, int height)
 {
     int levels = MipChain::GetLevelCount(width, height);
     if (!texture || !pixels || levels == 0 || !MakeCurrent())
         return;
     glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, texture);
+    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(texture));
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     // The chain stops where either side would reach 0; OpenGL would
@@ -290,12 +301,12 @@ void Platform_SDL_3D_OpenGL::UploadTexture(unsigned texture, const uint32_t* pix
     }
 }
 
-void Platform_SDL_3D_OpenGL::ApplyVertexArrays(const Platform_SDL_3D_State& state, int baseVertex)
+void Platform_SDL_3D_OpenGL::ApplyVertexArrays(const Device3DState& state, int baseVertex)
 {
     uint32_t format = state.vertexFormat;
     int stride = VertexFormat::GetSize(format);
     long base = static_cast<long>(baseVertex) * stride;
-    glBindBuffer(GL_ARRAY_BUFFER, state.vertexBuffer);
+    glBindBuffer(GL_ARRAY_BUFFER, static_cast<GLuint>(state.vertexBuffer));
 
     // Either position comes first; the transformed one's rhw is not used.
     glEnableClientState(GL_VERTEX_ARRAY);
@@ -336,11 +347,11 @@ void Platform_SDL_3D_OpenGL::ApplyVertexArrays(const Platform_SDL_3D_State& stat
 
 // Stage 0 colours the triangles; the later stages, as Direct3D's are at
 // first, hold their textures without drawing with them.
-void Platform_SDL_3D_OpenGL::ApplyTextures(const Platform_SDL_3D_State& state)
+void Platform_SDL_3D_OpenGL::ApplyTextures(const Device3DState& state)
 {
     for (int stage = textureUnits_ - 1; stage >= 0; --stage) {
         glActiveTexture(GL_TEXTURE0 + stage);
-        glBindTexture(GL_TEXTURE_2D, state.textures[stage]);
+        glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(state.textures[stage]));
     }
     if (state.textures[0])
         glEnable(GL_TEXTURE_2D);
@@ -348,7 +359,7 @@ void Platform_SDL_3D_OpenGL::ApplyTextures(const Platform_SDL_3D_State& state)
         glDisable(GL_TEXTURE_2D);
 }
 
-void Platform_SDL_3D_OpenGL::ApplyTransformsAndLights(const Platform_SDL_3D_State& state)
+void Platform_SDL_3D_OpenGL::ApplyTransformsAndLights(const Device3DState& state)
 {
     glMatrixMode(GL_PROJECTION);
     if (state.vertexFormat & VertexFormat::TransformedPosition) {
@@ -379,8 +390,8 @@ void Platform_SDL_3D_OpenGL::ApplyTransformsAndLights(const Platform_SDL_3D_Stat
                           Channel(state.ambientColor, 0),
                           Channel(state.ambientColor, 24)};
     glLightModelfv(GL_LIGHT_MODEL_AMBIENT, ambient);
-    for (int i = 0; i < Platform_SDL_3D_State::kMaxLights; ++i) {
-        const Platform_SDL_3D_Light& light = state.lights[i];
+    for (int i = 0; i < Device3DState::kMaxLights; ++i) {
+        const Device3DLight& light = state.lights[i];
         GLenum name = GL_LIGHT0 + i;
         if (!light.enabled) {
             glDisable(name);
@@ -400,7 +411,7 @@ void Platform_SDL_3D_OpenGL::ApplyTransformsAndLights(const Platform_SDL_3D_Stat
         glDisable(GL_LIGHTING);
 }
 
-bool Platform_SDL_3D_OpenGL::PrepareDraw(const Platform_SDL_3D_State& state, int baseVertex)
+bool Platform_SDL_3D_OpenGL::PrepareDraw(const Device3DState& state, int baseVertex)
 {
     if (!state.vertexBuffer || !MakeCurrent())
         return false;
@@ -415,20 +426,20 @@ bool Platform_SDL_3D_OpenGL::PrepareDraw(const Platform_SDL_3D_State& state, int
     return true;
 }
 
-void Platform_SDL_3D_OpenGL::DrawTriangles(const Platform_SDL_3D_State& state, int firstVertex,
+void Platform_SDL_3D_OpenGL::DrawTriangles(const Device3DState& state, int firstVertex,
                                            int vertexCount)
 {
     if (PrepareDraw(state, 0))
         glDrawArrays(GL_TRIANGLES, firstVertex, vertexCount / 3 * 3);
 }
 
-void Platform_SDL_3D_OpenGL::DrawIndexedTriangles(const Platform_SDL_3D_State& state, int baseVertex,
+void Platform_SDL_3D_OpenGL::DrawIndexedTriangles(const Device3DState& state, int baseVertex, int,
                                                   int firstIndex, int indexCount)
 {
     // OpenGL 2.1 has no base vertex: the arrays start at it instead.
     if (!state.indexBuffer || !PrepareDraw(state, baseVertex))
         return;
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, state.indexBuffer);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLuint>(state.indexBuffer));
     glDrawElements(
         GL_TRIANGLES, indexCount / 3 * 3, GL_UNSIGNED_SHORT, BufferOffset(static_cast<long>(firstIndex) * 2));
 }

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-struct Platform_SDL_3D_State;
+#include "platform/Device3DTechnology.h"
 
 // The 3-D device's technology: an OpenGL 2.1 context of its own on the
 // program's window, drawing with the fixed-function pipeline in Direct3D's
@@ -22,49 +22,49 @@ struct Platform_SDL_3D_State;
 // holds the window (the screen's software renderer), and Setup then fails.
 // The screen's OpenGL renderer and this context can both draw into the
 // window: each makes its own context current before it draws.
-class Platform_SDL_3D_OpenGL {
+class Platform_SDL_3D_OpenGL : public Device3DTechnology {
 public:
     Platform_SDL_3D_OpenGL(SDL_Window* window, bool fullscreen);
     // Takes every buffer and texture of the context with it, and leaves full
     // screen if Setup entered it.
-    ~Platform_SDL_3D_OpenGL();
+    ~Platform_SDL_3D_OpenGL() override;
 
     Platform_SDL_3D_OpenGL(const Platform_SDL_3D_OpenGL&) = delete;
     Platform_SDL_3D_OpenGL& operator=(const Platform_SDL_3D_OpenGL&) = delete;
 
     // Makes the window an OpenGL window if needed, enters full screen if
-    // asked, and creates the context, synchronised with the vertical blank.
-    bool Setup();
+    // asked, creates the context, synchronised with the vertical blank, and
+    // shows the window.
+    bool Setup() override;
 
-    void BeginFrame(uint32_t clearColor, float depth, int stencil);
-    void EndFrame();
+    void BeginFrame(uint32_t clearColor, float depth, int stencil) override;
+    void EndFrame() override;
 
-    // Buffers and textures of this context, named by numbers; 0 when one
-    // cannot be made. Each upload replaces the whole contents.
-    unsigned CreateBuffer();
-    void DeleteBuffer(unsigned buffer);
-    void UploadVertices(unsigned buffer, const uint8_t* vertices, int vertexCount, uint32_t format,
-                        bool dynamic);
-    void UploadIndices(unsigned buffer, const uint16_t* indices, int indexCount, bool dynamic);
-    unsigned CreateTexture();
-    void DeleteTexture(unsigned texture);
-    // Level 0 from width x height 0xAARRGGBB pixels, and the mip chain below it.
-    void UploadTexture(unsigned texture, const uint32_t* pixels, int width, int height);
+    // Buffers and textures are named by their OpenGL names.
+    Device3DHandle CreateVertexBuffer(uint32_t format, int vertexCount, bool dynamic) override;
+    void UploadVertices(Device3DHandle buffer, const uint8_t* vertices, int vertexCount, uint32_t format,
+                        bool dynamic) override;
+    Device3DHandle CreateIndexBuffer(int indexCount, bool dynamic) override;
+    void UploadIndices(Device3DHandle buffer, const uint16_t* indices, int indexCount, bool dynamic) override;
+    void DeleteBuffer(Device3DHandle buffer) override;
+    Device3DHandle CreateTexture(const uint32_t* pixels, int width, int height) override;
+    void UploadTexture(Device3DHandle texture, const uint32_t* pixels, int width, int height) override;
+    void DeleteTexture(Device3DHandle texture) override;
 
-    // The caller checks that the ranges and indices lie in the buffers.
-    void DrawTriangles(const Platform_SDL_3D_State& state, int firstVertex, int vertexCount);
-    void DrawIndexedTriangles(const Platform_SDL_3D_State& state, int baseVertex, int firstIndex,
-                              int indexCount);
+    void DrawTriangles(const Device3DState& state, int firstVertex, int vertexCount) override;
+    void DrawIndexedTriangles(const Device3DState& state, int baseVertex, int vertexCount, int firstIndex,
+                              int indexCount) override;
 
 private:
     bool MakeOpenGLWindow();
+    unsigned GenerateBuffer();
     bool MakeCurrent();
     void SetInitialStates();
     // Applies the state for a draw whose vertex 0 is baseVertex.
-    bool PrepareDraw(const Platform_SDL_3D_State& state, int baseVertex);
-    void ApplyVertexArrays(const Platform_SDL_3D_State& state, int baseVertex);
-    void ApplyTextures(const Platform_SDL_3D_State& state);
-    void ApplyTransformsAndLights(const Platform_SDL_3D_State& state);
+    bool PrepareDraw(const Device3DState& state, int baseVertex);
+    void ApplyVertexArrays(const Device3DState& state, int baseVertex);
+    void ApplyTextures(const Device3DState& state);
+    void ApplyTransformsAndLights(const Device3DState& state);
 
     SDL_Window* window_;
     bool fullscreen_;

@@ -1,12 +1,12 @@
-#include "platform/sdl/Platform_SDL_3D_Texture.h"
+#include "platform/Device3DTexture.h"
 
 #include <algorithm>
 #include <new>
 
 #include "assets/Asset.h"
 #include "assets/StaticBuffer.h"
-#include "platform/sdl/Platform_SDL_3D.h"
-#include "platform/sdl/Platform_SDL_3D_OpenGL.h"
+#include "platform/Device3D.h"
+#include "platform/Device3DTechnology.h"
 #include "render/Image.h"
 
 namespace {
@@ -31,7 +31,7 @@ std::unique_ptr<uint32_t[]> CopyPixels(const Image& image)
 
 } // namespace
 
-Platform_SDL_3D_Texture::Platform_SDL_3D_Texture(Platform_SDL_3D* service, const Image& image)
+Device3DTexture::Device3DTexture(Device3D* service, const Image& image)
     : service_(service)
     , width_(0)
     , height_(0)
@@ -46,7 +46,7 @@ Platform_SDL_3D_Texture::Platform_SDL_3D_Texture(Platform_SDL_3D* service, const
     }
 }
 
-Platform_SDL_3D_Texture::Platform_SDL_3D_Texture(Platform_SDL_3D* service, Asset& asset)
+Device3DTexture::Device3DTexture(Device3D* service, Asset& asset)
     : service_(service)
     , width_(0)
     , height_(0)
@@ -63,20 +63,19 @@ Platform_SDL_3D_Texture::Platform_SDL_3D_Texture(Platform_SDL_3D* service, Asset
     asset.Close();
 }
 
-Platform_SDL_3D_Texture::~Platform_SDL_3D_Texture()
+Device3DTexture::~Device3DTexture()
 {
-    if (Platform_SDL_3D_OpenGL* technology = service_->GetTechnology())
-        technology->DeleteTexture(deviceTexture_);
+    DeleteDeviceCopy(service_->GetTechnology());
     service_->Remove(this);
 }
 
-void Platform_SDL_3D_Texture::Bind(int stage)
+void Device3DTexture::Bind(int stage)
 {
     if (!locked_)
         service_->BindTexture(stage, this);
 }
 
-bool Platform_SDL_3D_Texture::Lock()
+bool Device3DTexture::Lock()
 {
     if (!pixels_)
         return false;
@@ -84,25 +83,27 @@ bool Platform_SDL_3D_Texture::Lock()
     return true;
 }
 
-void Platform_SDL_3D_Texture::Unlock()
+void Device3DTexture::Unlock()
 {
     if (!locked_)
         return;
     locked_ = false;
-    Upload(service_->GetTechnology());
+    Device3DTechnology* technology = service_->GetTechnology();
+    if (technology && deviceTexture_)
+        technology->UploadTexture(deviceTexture_, pixels_.get(), width_, height_);
 }
 
-uint32_t* Platform_SDL_3D_Texture::GetLockedPixels()
+uint32_t* Device3DTexture::GetLockedPixels()
 {
     return locked_ ? pixels_.get() : nullptr;
 }
 
-int Platform_SDL_3D_Texture::GetLockedPitch()
+int Device3DTexture::GetLockedPitch()
 {
     return locked_ ? width_ * 4 : 0;
 }
 
-std::unique_ptr<uint32_t[]> Platform_SDL_3D_Texture::DecodeFile()
+std::unique_ptr<uint32_t[]> Device3DTexture::DecodeFile()
 {
     StaticBuffer buffer;
     buffer.size = fileSize_;
@@ -115,20 +116,19 @@ std::unique_ptr<uint32_t[]> Platform_SDL_3D_Texture::DecodeFile()
     return pixels;
 }
 
-void Platform_SDL_3D_Texture::Upload(Platform_SDL_3D_OpenGL* technology)
+void Device3DTexture::CreateDeviceCopy(Device3DTechnology* technology)
 {
-    if (!technology || !deviceTexture_)
-        return;
     if (pixels_) {
-        technology->UploadTexture(deviceTexture_, pixels_.get(), width_, height_);
+        deviceTexture_ = technology->CreateTexture(pixels_.get(), width_, height_);
     } else if (fileData_) {
         std::unique_ptr<uint32_t[]> decoded = DecodeFile();
-        technology->UploadTexture(deviceTexture_, decoded.get(), width_, height_);
+        deviceTexture_ = decoded ? technology->CreateTexture(decoded.get(), width_, height_) : 0;
     }
 }
 
-void Platform_SDL_3D_Texture::CreateDeviceTexture(Platform_SDL_3D_OpenGL* technology)
+void Device3DTexture::DeleteDeviceCopy(Device3DTechnology* technology)
 {
-    deviceTexture_ = technology->CreateTexture();
-    Upload(technology);
+    if (technology && deviceTexture_)
+        technology->DeleteTexture(deviceTexture_);
+    deviceTexture_ = 0;
 }

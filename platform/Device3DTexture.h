@@ -3,26 +3,27 @@
 #include <cstdint>
 #include <memory>
 
+#include "platform/Device3DState.h"
 #include "platform/Platform_3D_Texture.h"
 
 class Asset;
 class Image;
-class Platform_SDL_3D;
-class Platform_SDL_3D_OpenGL;
+class Device3D;
+class Device3DTechnology;
 
 // A texture kept in memory as its source, from which every device texture is
 // made: the 0xAARRGGBB pixels copied from an image, or the whole data of an
 // image file, decoded again each time the device needs it.
-class Platform_SDL_3D_Texture : public Platform_3D_Texture {
+class Device3DTexture : public Platform_3D_Texture {
 public:
-    Platform_SDL_3D_Texture(Platform_SDL_3D* service, const Image& image);
+    Device3DTexture(Device3D* service, const Image& image);
     // Reads the asset's whole data; the asset is left closed.
-    Platform_SDL_3D_Texture(Platform_SDL_3D* service, Asset& asset);
+    Device3DTexture(Device3D* service, Asset& asset);
     // Leaves the device's list and bindings.
-    ~Platform_SDL_3D_Texture() override;
+    ~Device3DTexture() override;
 
-    Platform_SDL_3D_Texture(const Platform_SDL_3D_Texture&) = delete;
-    Platform_SDL_3D_Texture& operator=(const Platform_SDL_3D_Texture&) = delete;
+    Device3DTexture(const Device3DTexture&) = delete;
+    Device3DTexture& operator=(const Device3DTexture&) = delete;
 
     void Bind(int stage) override;
     int GetWidth() override { return width_; }
@@ -33,23 +34,22 @@ public:
     uint32_t* GetLockedPixels() override;
     int GetLockedPitch() override;
 
-    // For the device: a new texture in the technology's context made from
-    // the source, and forgetting it when the technology goes.
-    void CreateDeviceTexture(Platform_SDL_3D_OpenGL* technology);
-    void ForgetDeviceTexture() { deviceTexture_ = 0; }
-    unsigned GetDeviceTexture() const { return deviceTexture_; }
+    // For the device: a new texture of the technology's made from the
+    // source, and deleting it before the technology goes.
+    void CreateDeviceCopy(Device3DTechnology* technology);
+    void DeleteDeviceCopy(Device3DTechnology* technology);
+    Device3DHandle GetDeviceCopy() const { return deviceTexture_; }
 
 private:
-    void Upload(Platform_SDL_3D_OpenGL* technology);
     // The file's picture, and its size into width_ and height_.
     std::unique_ptr<uint32_t[]> DecodeFile();
 
-    Platform_SDL_3D* service_;
+    Device3D* service_;
     int width_;
     int height_;
     std::unique_ptr<uint32_t[]> pixels_;  // from an image
     std::unique_ptr<uint8_t[]> fileData_; // from a file
     int fileSize_;
     bool locked_;
-    unsigned deviceTexture_;
+    Device3DHandle deviceTexture_;
 };

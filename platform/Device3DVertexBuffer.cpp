@@ -1,14 +1,13 @@
-#include "platform/sdl/Platform_SDL_3D_VertexBuffer.h"
+#include "platform/Device3DVertexBuffer.h"
 
 #include <climits>
 #include <new>
 
+#include "platform/Device3D.h"
+#include "platform/Device3DTechnology.h"
 #include "platform/VertexFormat.h"
-#include "platform/sdl/Platform_SDL_3D.h"
-#include "platform/sdl/Platform_SDL_3D_OpenGL.h"
 
-Platform_SDL_3D_VertexBuffer::Platform_SDL_3D_VertexBuffer(Platform_SDL_3D* service, uint32_t format,
-                                                           int vertexCount, bool dynamic)
+Device3DVertexBuffer::Device3DVertexBuffer(Device3D* service, uint32_t format, int vertexCount, bool dynamic)
     : service_(service)
     , format_(format)
     , vertexCount_(vertexCount)
@@ -17,25 +16,24 @@ Platform_SDL_3D_VertexBuffer::Platform_SDL_3D_VertexBuffer(Platform_SDL_3D* serv
     , locked_(false)
     , deviceBuffer_(0)
 {
-    // The device buffer's size must fit OpenGL's signed byte count.
+    // The device buffer's size must fit a signed byte count (OpenGL's).
     if (VertexFormat::IsValid(format) && vertexCount > 0 && vertexCount <= INT_MAX / vertexSize_)
         memory_.reset(new (std::nothrow) uint8_t[static_cast<size_t>(vertexCount) * vertexSize_]());
 }
 
-Platform_SDL_3D_VertexBuffer::~Platform_SDL_3D_VertexBuffer()
+Device3DVertexBuffer::~Device3DVertexBuffer()
 {
-    if (Platform_SDL_3D_OpenGL* technology = service_->GetTechnology())
-        technology->DeleteBuffer(deviceBuffer_);
+    DeleteDeviceCopy(service_->GetTechnology());
     service_->Remove(this);
 }
 
-void Platform_SDL_3D_VertexBuffer::Bind()
+void Device3DVertexBuffer::Bind()
 {
     if (!locked_)
         service_->BindVertexBuffer(this);
 }
 
-bool Platform_SDL_3D_VertexBuffer::Lock()
+bool Device3DVertexBuffer::Lock()
 {
     if (!memory_)
         return false;
@@ -43,7 +41,7 @@ bool Platform_SDL_3D_VertexBuffer::Lock()
     return true;
 }
 
-void Platform_SDL_3D_VertexBuffer::Unlock()
+void Device3DVertexBuffer::Unlock()
 {
     if (!locked_)
         return;
@@ -51,83 +49,90 @@ void Platform_SDL_3D_VertexBuffer::Unlock()
     Upload(service_->GetTechnology());
 }
 
-void Platform_SDL_3D_VertexBuffer::Upload(Platform_SDL_3D_OpenGL* technology)
+void Device3DVertexBuffer::Upload(Device3DTechnology* technology)
 {
     if (technology && deviceBuffer_)
         technology->UploadVertices(deviceBuffer_, memory_.get(), vertexCount_, format_, dynamic_);
 }
 
-void Platform_SDL_3D_VertexBuffer::CreateDeviceBuffer(Platform_SDL_3D_OpenGL* technology)
+void Device3DVertexBuffer::CreateDeviceCopy(Device3DTechnology* technology)
 {
-    deviceBuffer_ = memory_ ? technology->CreateBuffer() : 0;
+    deviceBuffer_ = memory_ ? technology->CreateVertexBuffer(format_, vertexCount_, dynamic_) : 0;
     Upload(technology);
 }
 
-uint8_t* Platform_SDL_3D_VertexBuffer::LockedComponent(int offset)
+void Device3DVertexBuffer::DeleteDeviceCopy(Device3DTechnology* technology)
+{
+    if (technology && deviceBuffer_)
+        technology->DeleteBuffer(deviceBuffer_);
+    deviceBuffer_ = 0;
+}
+
+uint8_t* Device3DVertexBuffer::LockedComponent(int offset)
 {
     return locked_ && offset >= 0 ? memory_.get() + offset : nullptr;
 }
 
-float* Platform_SDL_3D_VertexBuffer::GetPosition()
+float* Device3DVertexBuffer::GetPosition()
 {
     return reinterpret_cast<float*>(
         LockedComponent(VertexFormat::GetOffset(format_, VertexFormat::Position)));
 }
 
-int Platform_SDL_3D_VertexBuffer::GetPositionStride()
+int Device3DVertexBuffer::GetPositionStride()
 {
     return LockedStride();
 }
 
-float* Platform_SDL_3D_VertexBuffer::GetTransformedPosition()
+float* Device3DVertexBuffer::GetTransformedPosition()
 {
     return reinterpret_cast<float*>(
         LockedComponent(VertexFormat::GetOffset(format_, VertexFormat::TransformedPosition)));
 }
 
-int Platform_SDL_3D_VertexBuffer::GetTransformedPositionStride()
+int Device3DVertexBuffer::GetTransformedPositionStride()
 {
     return LockedStride();
 }
 
-float* Platform_SDL_3D_VertexBuffer::GetNormal()
+float* Device3DVertexBuffer::GetNormal()
 {
     return reinterpret_cast<float*>(LockedComponent(VertexFormat::GetOffset(format_, VertexFormat::Normal)));
 }
 
-int Platform_SDL_3D_VertexBuffer::GetNormalStride()
+int Device3DVertexBuffer::GetNormalStride()
 {
     return LockedStride();
 }
 
-uint32_t* Platform_SDL_3D_VertexBuffer::GetDiffuse()
+uint32_t* Device3DVertexBuffer::GetDiffuse()
 {
     return reinterpret_cast<uint32_t*>(
         LockedComponent(VertexFormat::GetOffset(format_, VertexFormat::Diffuse)));
 }
 
-int Platform_SDL_3D_VertexBuffer::GetDiffuseStride()
+int Device3DVertexBuffer::GetDiffuseStride()
 {
     return LockedStride();
 }
 
-uint32_t* Platform_SDL_3D_VertexBuffer::GetSpecular()
+uint32_t* Device3DVertexBuffer::GetSpecular()
 {
     return reinterpret_cast<uint32_t*>(
         LockedComponent(VertexFormat::GetOffset(format_, VertexFormat::Specular)));
 }
 
-int Platform_SDL_3D_VertexBuffer::GetSpecularStride()
+int Device3DVertexBuffer::GetSpecularStride()
 {
     return LockedStride();
 }
 
-float* Platform_SDL_3D_VertexBuffer::GetTextureCoordinates(int set)
+float* Device3DVertexBuffer::GetTextureCoordinates(int set)
 {
     return reinterpret_cast<float*>(LockedComponent(VertexFormat::GetTextureOffset(format_, set)));
 }
 
-int Platform_SDL_3D_VertexBuffer::GetTextureCoordinatesStride()
+int Device3DVertexBuffer::GetTextureCoordinatesStride()
 {
     return LockedStride();
 }

@@ -3,23 +3,24 @@
 #include <cstdint>
 #include <memory>
 
+#include "platform/Device3DState.h"
 #include "platform/Platform_3D_VertexBuffer.h"
 
-class Platform_SDL_3D;
-class Platform_SDL_3D_OpenGL;
+class Device3D;
+class Device3DTechnology;
 
 // Vertices kept in memory and, while the device has a technology, in a
-// buffer of its context made from that copy. A buffer whose format is
+// buffer of the technology's made from that copy. A buffer whose format is
 // invalid or whose size is absurd has no copy and can be neither locked nor
 // drawn.
-class Platform_SDL_3D_VertexBuffer : public Platform_3D_VertexBuffer {
+class Device3DVertexBuffer : public Platform_3D_VertexBuffer {
 public:
-    Platform_SDL_3D_VertexBuffer(Platform_SDL_3D* service, uint32_t format, int vertexCount, bool dynamic);
+    Device3DVertexBuffer(Device3D* service, uint32_t format, int vertexCount, bool dynamic);
     // Leaves the device's list and bindings.
-    ~Platform_SDL_3D_VertexBuffer() override;
+    ~Device3DVertexBuffer() override;
 
-    Platform_SDL_3D_VertexBuffer(const Platform_SDL_3D_VertexBuffer&) = delete;
-    Platform_SDL_3D_VertexBuffer& operator=(const Platform_SDL_3D_VertexBuffer&) = delete;
+    Device3DVertexBuffer(const Device3DVertexBuffer&) = delete;
+    Device3DVertexBuffer& operator=(const Device3DVertexBuffer&) = delete;
 
     void Bind() override;
     bool Lock() override;
@@ -38,11 +39,11 @@ public:
     float* GetTextureCoordinates(int set) override;
     int GetTextureCoordinatesStride() override;
 
-    // For the device: a new buffer in the technology's context holding the
-    // memory copy, and forgetting it when the technology goes.
-    void CreateDeviceBuffer(Platform_SDL_3D_OpenGL* technology);
-    void ForgetDeviceBuffer() { deviceBuffer_ = 0; }
-    unsigned GetDeviceBuffer() const { return deviceBuffer_; }
+    // For the device: a new buffer of the technology's holding the memory
+    // copy, and deleting it before the technology goes.
+    void CreateDeviceCopy(Device3DTechnology* technology);
+    void DeleteDeviceCopy(Device3DTechnology* technology);
+    Device3DHandle GetDeviceCopy() const { return deviceBuffer_; }
     uint32_t GetFormat() const { return format_; }
     int GetVertexCount() const { return memory_ ? vertexCount_ : 0; }
 
@@ -50,14 +51,14 @@ private:
     // The component at the offset in vertex 0 while locked, else null.
     uint8_t* LockedComponent(int offset);
     int LockedStride() const { return locked_ ? vertexSize_ : 0; }
-    void Upload(Platform_SDL_3D_OpenGL* technology);
+    void Upload(Device3DTechnology* technology);
 
-    Platform_SDL_3D* service_;
+    Device3D* service_;
     uint32_t format_;
     int vertexCount_;
     bool dynamic_;
     int vertexSize_;
     std::unique_ptr<uint8_t[]> memory_;
     bool locked_;
-    unsigned deviceBuffer_;
+    Device3DHandle deviceBuffer_;
 };
