@@ -54,6 +54,8 @@ public:
 
     // 0 while the backend's technology draws, 1 when it could not start.
     int GetTechnologyIndex() const { return technologyIndex_; }
+    // What technology 0 draws with, as a person knows it ("OpenGL 2.1").
+    virtual const char* GetTechnologyName() const = 0;
 
     // What the resources ask of their device.
     Device3DTechnology* GetTechnology() const { return technology_.get(); }

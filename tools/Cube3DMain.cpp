@@ -8,7 +8,9 @@
 // IMAGE (any file the engine imports) textures the cube instead of a
 // checkerboard; --frames ends the program after N frames. Escape or closing
 // the window ends it, Alt+Enter switches between the window and full screen.
-// Exit codes: 0 done, 1 no OpenGL 2.1 to draw with, 2 wrong usage.
+// With --frames it ends saying how long a frame took on average. Exit codes:
+// 0 done, 1 nothing to draw with (no OpenGL 2.1 on Linux, no Direct3D 9 on
+// Windows), 2 wrong usage.
 
 #include <cmath>
 #include <cstdio>
@@ -20,17 +22,19 @@
 
 #include "app/FrameTime.h"
 #include "assets/Asset.h"
+#include "platform/Device3D.h"
 #include "platform/Platform.h"
+#include "platform/Platform3DSetup.h"
 #include "platform/PlatformMain.h"
+#include "platform/PlatformSetup.h"
 #include "platform/Platform_3D_IndexBuffer.h"
 #include "platform/Platform_3D_Texture.h"
 #include "platform/Platform_3D_VertexBuffer.h"
 #include "platform/Platform_Input.h"
 #include "platform/Platform_Input_KeyboardDevice.h"
+#include "platform/Platform_OS.h"
+#include "platform/Platform_Time.h"
 #include "platform/VertexFormat.h"
-#include "platform/sdl/Platform_SDL_3D.h"
-#include "platform/sdl/Platform_SDL_OS.h"
-#include "platform/sdl/Platform_SDL_Setup.h"
 #include "render/Bitmap_16bit.h"
 #include "render/Image.h"
 #include "render/ImageDecoders.h"
@@ -215,16 +219,18 @@ int GameMain(const char* commandLine)
         std::fprintf(stderr, "usage: cube3d [IMAGE] [--frames N]\n");
         return 2;
     }
-    Platform_SDL_Setup(nullptr, kWidth, kHeight);
-    auto* os = static_cast<Platform_SDL_OS*>(Platform::GetPlatform_OS());
+    PlatformSetup(nullptr, kWidth, kHeight);
+    Platform_OS* os = Platform::GetPlatform_OS();
     if (!os)
         return 1;
     os->SetWindowTitle("Quibb 3-D example");
     RegisterImageDecoders();
-    auto* device = new Platform_SDL_3D(os, kWidth, kHeight);
+    Device3D* device = PlatformCreate3D(kWidth, kHeight);
+    if (!device)
+        return 1;
     Platform::SetPlatform_3D(device);
     if (device->GetTechnologyIndex() != 0) {
-        std::fprintf(stderr, "cube3d: no OpenGL 2.1 to draw with\n");
+        std::fprintf(stderr, "cube3d: no %s to draw with\n", device->GetTechnologyName());
         return 1;
     }
 
@@ -264,7 +270,10 @@ int GameMain(const char* commandLine)
     int quadWidth = 0;
     int quadHeight = 0;
     bool switchHeld = false;
-    for (long frame = 0; !os->ExitRequested() && (options.frames == 0 || frame < options.frames); ++frame) {
+    Platform_Time* time = Platform::GetPlatform_Time();
+    float start = time ? time->GetTime() : 0.0f;
+    long frame = 0;
+    for (; !os->ExitRequested() && (options.frames == 0 || frame < options.frames); ++frame) {
         angle += frameTime.Update();
         if (keyboard && keyboard->IsKeyDown(kKeyEscape))
             break;
@@ -301,5 +310,10 @@ int GameMain(const char* commandLine)
         device->EndFrame();
         os->OsYield();
     }
+    if (options.frames > 0 && time && frame > 0)
+        std::printf("cube3d: %ld frames, %.2f ms a frame (%s)\n",
+                    frame,
+                    (time->GetTime() - start) * 1000.0f / static_cast<float>(frame),
+                    device->GetTechnologyName());
     return 0;
 }

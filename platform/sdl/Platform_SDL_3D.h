@@ -24,6 +24,8 @@ public:
     // window.
     Platform_SDL_3D(Platform_SDL_OS* os, int width, int height);
 
+    const char* GetTechnologyName() const override { return "OpenGL 2.1"; }
+
 protected:
     std::unique_ptr<Device3DTechnology> MakeTechnology(int number, bool fullscreen, int width,
                                                        int height) override;

@@ -7,11 +7,13 @@
 #include <new>
 
 #include "platform/Platform.h"
+#include "platform/Platform3DSetup.h"
 #include "platform/PlatformSetup.h"
 #include "platform/posix/Platform_Posix_FileSystem.h"
 #include "platform/posix/Platform_Posix_Time.h"
 #ifndef __EMSCRIPTEN__
 #include "platform/posix/Platform_Posix_Network.h"
+#include "platform/sdl/Platform_SDL_3D.h"
 #endif
 #include "platform/sdl/Platform_SDL_Input.h"
 #include "platform/sdl/Platform_SDL_OS.h"
@@ -48,4 +50,17 @@ void Platform_SDL_Setup(const char* commandLine, int screenWidth, int screenHeig
 void PlatformSetup(const char* commandLine, int screenWidth, int screenHeight)
 {
     Platform_SDL_Setup(commandLine, screenWidth, screenHeight);
+}
+
+// A page has no 3-D device: WebGL has no fixed-function pipeline.
+Device3D* PlatformCreate3D(int width, int height)
+{
+#ifdef __EMSCRIPTEN__
+    (void)width;
+    (void)height;
+    return nullptr;
+#else
+    auto* os = dynamic_cast<Platform_SDL_OS*>(Platform::GetPlatform_OS());
+    return os ? new (std::nothrow) Platform_SDL_3D(os, width, height) : nullptr;
+#endif
 }

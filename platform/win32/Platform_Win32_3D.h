@@ -17,6 +17,8 @@ public:
     // size, placed at the centre of the desktop. Starts windowed.
     Platform_Win32_3D(Platform_Win32_OS* os, int width, int height);
 
+    const char* GetTechnologyName() const override { return "Direct3D 9"; }
+
 protected:
     std::unique_ptr<Device3DTechnology> MakeTechnology(int number, bool fullscreen, int width,
                                                        int height) override;

@@ -3,7 +3,9 @@
 #include <new>
 
 #include "platform/Platform.h"
+#include "platform/Platform3DSetup.h"
 #include "platform/PlatformSetup.h"
+#include "platform/win32/Platform_Win32_3D.h"
 #include "platform/win32/Platform_Win32_FileSystem.h"
 #include "platform/win32/Platform_Win32_Input.h"
 #include "platform/win32/Platform_Win32_Network.h"
@@ -35,4 +37,10 @@ void Platform_Win32_Setup(HINSTANCE instance, const char* commandLine, int scree
 void PlatformSetup(const char* commandLine, int screenWidth, int screenHeight)
 {
     Platform_Win32_Setup(GetModuleHandleA(nullptr), commandLine, screenWidth, screenHeight);
+}
+
+Device3D* PlatformCreate3D(int width, int height)
+{
+    auto* os = dynamic_cast<Platform_Win32_OS*>(Platform::GetPlatform_OS());
+    return os ? new (std::nothrow) Platform_Win32_3D(os, width, height) : nullptr;
 }
