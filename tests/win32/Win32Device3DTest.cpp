@@ -175,4 +175,54 @@ TEST_P(Win32Device3DTest, Passes)
 
 INSTANTIATE_TEST_SUITE_P(Direct3D9, Win32Device3DTest, ::testing::ValuesIn(kChecks), CheckName);
 
+class Win32Device3DLostTest : public Win32Device3DTest {
+protected:
+    // Pumps until the window has the focus or has lost it, as asked.
+    bool PumpUntilFocus(bool focus)
+    {
+        for (int i = 0; i < 100; ++i) {
+            if (os->HasFocus() == focus)
+                return true;
+            Pump(50);
+        }
+        return false;
+    }
+};
+
+// Another program's window taking the focus from a full-screen device loses
+// it, and frames drawn meanwhile are not shown; once the program is in
+// front again its next frame shows every resource and setting. (Direct3D
+// then asks for the device to be made again; Wine's gives it back as it
+// was, so the remaking is not seen here.)
+TEST_F(Win32Device3DLostTest, DrawsAgainAfterAnotherWindowTookTheFocus)
+{
+    device = std::make_unique<Platform_Win32_3D>(os, kWidth, kHeight);
+    ASSERT_EQ(device->GetTechnologyIndex(), 0) << "Direct3D 9 did not start";
+    Cube cube = MakeCube(*device);
+    Owned<Platform_3D_Texture> texture(device->CreateTexture(*QuadrantImage(kQuadrants)));
+    ASSERT_TRUE(cube.vertices && cube.indices && texture);
+    LightScene(*device);
+    device->SetFullscreen(true);
+    std::pair<int, int> desktop = DesktopSize();
+    WaitForSize(desktop.first, desktop.second);
+    DrawCube(*device, cube, texture.get());
+    ExpectCube(*this, kQuadrants, kAmbientLevel + kLightLevel, kAmbientLevel);
+
+    // Another program's window, brought to the front as a person does it,
+    // through the window manager.
+    const std::string other = "Another program " + std::to_string(GetCurrentProcessId());
+    HostShell::Run("(xmessage -title '" + other + "' 'In front' >/dev/null 2>&1 &)");
+    HostShell::Run("for i in $(seq 50); do xdotool search --name '^" + other +
+                   "$' windowactivate && exit 0; sleep 0.1; done; exit 1");
+    ASSERT_TRUE(PumpUntilFocus(false)) << "the other window did not take the focus";
+    DrawCube(*device, cube, texture.get());
+    HostShell::Run("pkill -f \"xmessage -title " + other + "\"");
+    HostShell::Run("xdotool windowactivate " + XWindow());
+    ASSERT_TRUE(PumpUntilFocus(true)) << "the window did not get the focus back";
+    WaitForSize(desktop.first, desktop.second);
+
+    DrawCube(*device, cube, texture.get());
+    ExpectCube(*this, kQuadrants, kAmbientLevel + kLightLevel, kAmbientLevel);
+}
+
 } // namespace
