@@ -1,5 +1,7 @@
 #include "platform/MipChain.h"
 
+#include <vector>
+
 int MipChain::GetLevelCount(int width, int height)
 {
     if (width <= 0 || height <= 0)
@@ -36,5 +38,23 @@ void MipChain::Reduce(const uint32_t* pixels, int width, int height, uint32_t* n
             }
             out[x] = average;
         }
+    }
+}
+
+void MipChain::ForEachLevel(const uint32_t* pixels, int width, int height, const LevelWriter& write)
+{
+    int levels = GetLevelCount(width, height);
+    std::vector<uint32_t> level;
+    std::vector<uint32_t> next;
+    const uint32_t* current = pixels;
+    for (int i = 0; i < levels; ++i) {
+        if (!write(i, current, width, height) || i + 1 == levels)
+            return;
+        next.resize(static_cast<size_t>(width / 2) * (height / 2));
+        Reduce(current, width, height, next.data());
+        level.swap(next);
+        current = level.data();
+        width /= 2;
+        height /= 2;
     }
 }

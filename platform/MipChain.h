@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 // The levels of a texture's mip chain, from 32-bit 0xAARRGGBB pixels. Each
 // level is half the one before in both directions, rounded down (an odd last
@@ -14,4 +15,9 @@ public:
 
     // Writes the (width / 2) x (height / 2) level that follows a width x height one.
     static void Reduce(const uint32_t* pixels, int width, int height, uint32_t* next);
+
+    // Hands every level of the chain, the full-size one first, to
+    // write(level, pixels, width, height); a write that answers false ends it.
+    using LevelWriter = std::function<bool(int level, const uint32_t* pixels, int width, int height)>;
+    static void ForEachLevel(const uint32_t* pixels, int width, int height, const LevelWriter& write);
 };

@@ -271,7 +271,8 @@ void Platform_SDL_3D_OpenGL::DeleteTexture(Device3DHandle texture)
         glDeleteTextures(1, &name);
 }
 
-void Platform_SDL_3D_OpenGL::UploadTexture(Device3DHandle texture, const uint32_t* pixels, int width, int height)
+void Platform_SDL_3D_OpenGL::UploadTexture(Device3DHandle texture, const uint32_t* pixels, int width,
+                                           int height)
 {
     int levels = MipChain::GetLevelCount(width, height);
     if (!texture || !pixels || levels == 0 || !MakeCurrent())
@@ -283,22 +284,11 @@ void Platform_SDL_3D_OpenGL::UploadTexture(Device3DHandle texture, const uint32_
     // The chain stops where either side would reach 0; OpenGL would
     // otherwise wait for levels down to 1 x 1 before sampling at all.
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, levels - 1);
-    std::vector<uint32_t> level;
-    std::vector<uint32_t> next;
-    const uint32_t* current = pixels;
-    for (int i = 0; i < levels; ++i) {
+    MipChain::ForEachLevel(pixels, width, height, [](int level, const uint32_t* data, int w, int h) {
         // 0xAARRGGBB as a 32-bit value is this format and type on any byte order.
-        glTexImage2D(
-            GL_TEXTURE_2D, i, GL_RGBA8, width, height, 0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, current);
-        if (i + 1 == levels)
-            break;
-        next.resize(static_cast<size_t>(width / 2) * (height / 2));
-        MipChain::Reduce(current, width, height, next.data());
-        level.swap(next);
-        current = level.data();
-        width /= 2;
-        height /= 2;
-    }
+        glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA8, w, h, 0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, data);
+        return true;
+    });
 }
 
 void Platform_SDL_3D_OpenGL::ApplyVertexArrays(const Device3DState& state, int baseVertex)
@@ -426,8 +416,7 @@ bool Platform_SDL_3D_OpenGL::PrepareDraw(const Device3DState& state, int baseVer
     return true;
 }
 
-void Platform_SDL_3D_OpenGL::DrawTriangles(const Device3DState& state, int firstVertex,
-                                           int vertexCount)
+void Platform_SDL_3D_OpenGL::DrawTriangles(const Device3DState& state, int firstVertex, int vertexCount)
 {
     if (PrepareDraw(state, 0))
         glDrawArrays(GL_TRIANGLES, firstVertex, vertexCount / 3 * 3);

@@ -1,7 +1,6 @@
 #include "platform/win32/Platform_Win32_3D_D3D9.h"
 
 #include <cstring>
-#include <vector>
 
 #include "platform/MipChain.h"
 #include "platform/VertexFormat.h"
@@ -314,20 +313,9 @@ void Platform_Win32_3D_D3D9::UploadTexture(Device3DHandle texture, const uint32_
     auto* object = Object<IDirect3DTexture9>(texture);
     if (!object || !pixels)
         return;
-    int levels = MipChain::GetLevelCount(width, height);
-    std::vector<uint32_t> level;
-    std::vector<uint32_t> next;
-    const uint32_t* current = pixels;
-    for (int i = 0; i < levels; ++i) {
-        if (!WriteLevel(object, static_cast<UINT>(i), current, width, height) || i + 1 == levels)
-            return;
-        next.resize(static_cast<size_t>(width / 2) * (height / 2));
-        MipChain::Reduce(current, width, height, next.data());
-        level.swap(next);
-        current = level.data();
-        width /= 2;
-        height /= 2;
-    }
+    MipChain::ForEachLevel(pixels, width, height, [object](int level, const uint32_t* data, int w, int h) {
+        return WriteLevel(object, static_cast<UINT>(level), data, w, h);
+    });
 }
 
 void Platform_Win32_3D_D3D9::DeleteTexture(Device3DHandle texture)
