@@ -2,15 +2,15 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <random>
 #include <string>
 
 #if defined(_WIN32)
 #include <windows.h>
 
 #include <chrono>
-#include <fstream>
-#include <iterator>
-#include <random>
 #include <thread>
 #endif
 
@@ -94,5 +94,23 @@ inline int Run(const std::string& command)
 }
 
 #endif
+
+// What the command printed on its standard output and error, without the
+// line ends at the end; empty when it failed.
+inline std::string Output(const std::string& command)
+{
+    const std::filesystem::path file = std::filesystem::temp_directory_path() /
+        ("quibb-host-output-" + std::to_string(std::random_device()()));
+    std::string text;
+    if (Run(command + " >'" + Path(file) + "' 2>&1") == 0) {
+        std::ifstream in(file, std::ios::binary);
+        text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    std::error_code ignored;
+    std::filesystem::remove(file, ignored);
+    while (!text.empty() && text.back() == '\n')
+        text.pop_back();
+    return text;
+}
 
 } // namespace HostShell

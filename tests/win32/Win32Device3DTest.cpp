@@ -118,7 +118,7 @@ protected:
     const std::string& XWindow()
     {
         if (xWindow.empty())
-            xWindow = Output("xdotool search --name '^" + title + "$' | head -n 1");
+            xWindow = HostShell::Output("xdotool search --name '^" + title + "$' | head -n 1");
         return xWindow;
     }
 
@@ -130,22 +130,12 @@ protected:
     Geometry XGeometry()
     {
         Geometry at;
-        std::string text = Output("xwininfo -id " + XWindow() +
-                                  " | awk '/Absolute upper-left X:/{x=$4} /Absolute upper-left Y:/{y=$4} "
-                                  "/Width:/{w=$2} /Height:/{h=$2} END{print x, y, w, h}'");
+        std::string text =
+            HostShell::Output("xwininfo -id " + XWindow() +
+                              " | awk '/Absolute upper-left X:/{x=$4} /Absolute upper-left Y:/{y=$4} "
+                              "/Width:/{w=$2} /Height:/{h=$2} END{print x, y, w, h}'");
         std::sscanf(text.c_str(), "%d %d %d %d", &at.x, &at.y, &at.width, &at.height);
         return at;
-    }
-
-    std::string Output(const std::string& command)
-    {
-        const std::string path = HostShell::Path(dir / "output.txt");
-        if (HostShell::Run(command + " >'" + path + "' 2>&1") != 0)
-            return std::string();
-        std::string text = dir.ReadFile("output.txt");
-        while (!text.empty() && text.back() == '\n')
-            text.pop_back();
-        return text;
     }
 
     // Runs the OS service's frame yield for a while, as the frame loop would.

@@ -53,7 +53,7 @@ protected:
         os->PlaceWindow(left, top, kWidth, kHeight);
         ShowWindow(window, SW_SHOW);
         ASSERT_TRUE(YieldUntil([&] { return os->HasFocus(); })) << "the new window was not given the focus";
-        xWindow = Output("xdotool search --name '^" + title + "$' | head -n 1");
+        xWindow = HostShell::Output("xdotool search --name '^" + title + "$' | head -n 1");
         ASSERT_FALSE(xWindow.empty());
     }
 
@@ -61,18 +61,6 @@ protected:
     {
         Platform::UnregisterEventListener(&recorder);
         Platform::Shutdown();
-    }
-
-    // What the shell command printed, without the last line end.
-    std::string Output(const std::string& command)
-    {
-        const std::string path = HostShell::Path(dir / "output.txt");
-        if (HostShell::Run(command + " >'" + path + "' 2>&1") != 0)
-            return std::string();
-        std::string text = dir.ReadFile("output.txt");
-        while (!text.empty() && text.back() == '\n')
-            text.pop_back();
-        return text;
     }
 
     bool X(const std::string& command) { return HostShell::Run(command) == 0; }
@@ -115,7 +103,7 @@ protected:
     std::map<std::string, int> XGeometry()
     {
         std::map<std::string, int> fields;
-        std::istringstream lines(Output("xwininfo -id " + xWindow));
+        std::istringstream lines(HostShell::Output("xwininfo -id " + xWindow));
         for (std::string line; std::getline(lines, line);) {
             const size_t colon = line.find(':');
             if (colon == std::string::npos)
@@ -158,7 +146,7 @@ TEST_F(Win32OnXTest, TheClientAreaIs626By596AndTheWindowCentred)
     EXPECT_EQ(geometry["Height"], kHeight);
     EXPECT_EQ(geometry["Absolute upper-left X"], origin.x);
     EXPECT_EQ(geometry["Absolute upper-left Y"], origin.y);
-    EXPECT_EQ(Output("xdotool getwindowname " + xWindow), title);
+    EXPECT_EQ(HostShell::Output("xdotool getwindowname " + xWindow), title);
 }
 
 // Keys pressed on the X server: the character each types, with the key that

@@ -90,19 +90,8 @@ protected:
     void FindXWindow()
     {
         ASSERT_TRUE(YieldUntil([&] { return os->HasFocus(); })) << "the window was not given the focus";
-        xWindow = Output("xdotool search --name '^" + title + "$' | head -n 1");
+        xWindow = HostShell::Output("xdotool search --name '^" + title + "$' | head -n 1");
         ASSERT_FALSE(xWindow.empty());
-    }
-
-    std::string Output(const std::string& command)
-    {
-        const std::string path = HostShell::Path(dir / "output.txt");
-        if (HostShell::Run(command + " >'" + path + "' 2>&1") != 0)
-            return std::string();
-        std::string text = dir.ReadFile("output.txt");
-        while (!text.empty() && text.back() == '\n')
-            text.pop_back();
-        return text;
     }
 
     bool YieldUntil(const std::function<bool()>& condition)
