@@ -14,7 +14,7 @@ set(WOOPLUME_DATA_FILES
 
 foreach(file ${WOOPLUME_DATA_FILES})
   get_filename_component(folder ${file} DIRECTORY)
-  install(FILES data/${file} DESTINATION ${WOOPLUME_DATA_DESTINATION}/${folder})
+  install(FILES data/${file} DESTINATION ${WOOPLUME_DATA_DESTINATION}/${folder} COMPONENT wooplume)
   list(APPEND WOOPLUME_DATA_SOURCES ${CMAKE_SOURCE_DIR}/data/${file})
   list(APPEND WOOPLUME_DATA_STAGED ${CMAKE_BINARY_DIR}/wooplume-data/${file})
 endforeach()
