@@ -5,7 +5,8 @@
 # are of no component and stay out of it. Players' systems keep games in
 # /usr/games: the package's build is configured with
 # -DCMAKE_INSTALL_PREFIX=/usr -DCMAKE_INSTALL_BINDIR=games, which the game's
-# path to its files (WOOPLUME_INSTALLED_DATA) follows.
+# path to its files (WOOPLUME_INSTALLED_DATA) follows, and with
+# -DWOOPLUME_SEARCH_SOURCE_DATA=OFF.
 set(WOOPLUME_PACKAGE_MAINTAINER "Wooplume developers <wooplume@example.org>"
     CACHE STRING "The Debian package's maintainer, as \"Name <address>\"")
 

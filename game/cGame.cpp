@@ -12,7 +12,8 @@
 
 // WOOPLUME_INSTALLED_DATA, set by the build, is where an installed game
 // keeps its files, relative to the executable's folder; WOOPLUME_SOURCE_DATA
-// is the source tree's data folder, for a build run where it was built.
+// is the source tree's data folder, for a build run where it was built
+// (packages are built without it).
 
 cGame* cGame::instance = nullptr;
 
@@ -41,7 +42,9 @@ std::vector<std::string> cGame::DataFolders()
         folders.push_back(std::string(executableFolder) + "/");
         folders.push_back(std::string(executableFolder) + "/" WOOPLUME_INSTALLED_DATA "/");
     }
+#ifdef WOOPLUME_SOURCE_DATA
     folders.push_back(WOOPLUME_SOURCE_DATA "/");
+#endif
     return folders;
 }
 

@@ -26,7 +26,8 @@ public:
     // The folders that may hold the game's files, in the order they are
     // searched: the working directory (""), the executable's folder, the
     // installed folder beside it and, last, the source tree's data folder,
-    // for a build that was never installed. Each but the first ends in '/'.
+    // for a build that was never installed (not in a package's build). Each
+    // but the first ends in '/'.
     static std::vector<std::string> DataFolders();
     // The first of the folders that holds Honeylines.xml (folder is then
     // that folder), or Wooplume.zip instead, which is mounted (folder is
