@@ -7,12 +7,14 @@
 # With --update, REPLAY.frames is written from this run instead (after a
 # deliberate change to what the game draws; look at the frames first).
 # With --archive QBBTOOL, the game runs with no file but Wooplume.zip, which
-# QBBTOOL packs from DATA_DIR, and must draw the same frames.
+# QBBTOOL packs from DATA_DIR, and must draw the same frames. With DATA_DIR
+# given as --installed, the game runs in an empty folder and must find its
+# files itself, as an installed game does.
 # A Windows build's program runs through the launcher in QUIBB_LAUNCHER
 # (scripts/wine-run.sh). A line that QUIBB_EXPECT_LINE holds must be among
 # the program's output (under Wine with no sound card, how its sound fell
 # back).
-# Usage: GoldenReplayTest.sh PROGRAM DATA_DIR REPLAY OUT_DIR [--update | --archive QBBTOOL]
+# Usage: GoldenReplayTest.sh PROGRAM DATA_DIR|--installed REPLAY OUT_DIR [--update | --archive QBBTOOL]
 program=$1
 data=$2
 replay=$3
@@ -25,7 +27,9 @@ command -v convert >/dev/null || { echo "skipped: ImageMagick is not installed";
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-if [ "$update" = "--archive" ]; then
+if [ "$data" = "--installed" ]; then
+    mkdir "$work/data"
+elif [ "$update" = "--archive" ]; then
     mkdir "$work/data"
     "$qbbtool" pack "$data" "$work/data/Wooplume.zip" >/dev/null || { echo "FAILED: the archive was not packed"; exit 1; }
 else
