@@ -5,7 +5,8 @@
 # its tests under Wine instead (the tests drive the display with xdotool
 # and make their sound and archive files with the build machine's tools);
 # with "web": those of the browser build (Emscripten) and of testing it in
-# headless Chromium.
+# headless Chromium; with "package": those that make the packages (CPack's
+# .deb, NSIS's installer, the zip) and that test them.
 set -e
 
 packages="
@@ -28,6 +29,10 @@ g++-mingw-w64-x86-64-posix nasm
 wine wine64 xvfb xauth openbox xdotool wmctrl x11-utils
 vorbis-tools sox libsox-fmt-base jlha-utils lhasa zip
 pulseaudio pulseaudio-utils
+"
+elif [ "${1:-}" = package ]; then
+    packages="
+dpkg-dev file nsis zip unzip lintian desktop-file-utils
 "
 elif [ "${1:-}" = web ]; then
     packages="
