@@ -96,6 +96,17 @@ public:
         items[count] = T();
     }
 
+    // Removes the first element equal to the item, if there is one.
+    void RemoveFirst(const T& item)
+    {
+        for (int i = 0; i < count; ++i) {
+            if (items[i] == item) {
+                Remove(i);
+                return;
+            }
+        }
+    }
+
 private:
     static constexpr int kMaxCapacity = 0x7FFFFFFF;
 

@@ -12,17 +12,6 @@ namespace {
 constexpr int kFirstTechnology = 0;
 constexpr int kNoTechnology = 1;
 
-template <class T>
-void RemoveFrom(Array<T*>& list, T* item)
-{
-    for (int i = 0; i < list.GetCount(); ++i) {
-        if (list.Get(i) == item) {
-            list.Remove(i);
-            return;
-        }
-    }
-}
-
 // Deletes the last item until none is left; each leaves the list as it goes.
 template <class T>
 void DeleteAll(Array<T*>& list)
@@ -293,21 +282,21 @@ void Device3D::BindTexture(int stage, Device3DTexture* texture)
 
 void Device3D::Remove(Device3DVertexBuffer* buffer)
 {
-    RemoveFrom(vertexBuffers_, buffer);
+    vertexBuffers_.RemoveFirst(buffer);
     if (vertexBuffer_ == buffer)
         vertexBuffer_ = nullptr;
 }
 
 void Device3D::Remove(Device3DIndexBuffer* buffer)
 {
-    RemoveFrom(indexBuffers_, buffer);
+    indexBuffers_.RemoveFirst(buffer);
     if (indexBuffer_ == buffer)
         indexBuffer_ = nullptr;
 }
 
 void Device3D::Remove(Device3DTexture* texture)
 {
-    RemoveFrom(texturesAlive_, texture);
+    texturesAlive_.RemoveFirst(texture);
     for (Device3DTexture*& bound : textures_) {
         if (bound == texture)
             bound = nullptr;

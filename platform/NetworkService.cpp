@@ -6,21 +6,6 @@
 #include "platform/NetworkServer.h"
 #include "platform/Platform.h"
 
-namespace {
-
-template <class T>
-void RemoveFrom(Array<T*>& list, T* item)
-{
-    for (int i = 0; i < list.GetCount(); ++i) {
-        if (list.Get(i) == item) {
-            list.Remove(i);
-            return;
-        }
-    }
-}
-
-} // namespace
-
 NetworkService::NetworkService()
 {
     Platform::RegisterEventListener(this);
@@ -58,13 +43,13 @@ void NetworkService::Add(NetworkServer* server)
 
 void NetworkService::Forget(NetworkClient* client)
 {
-    RemoveFrom(clients_, client);
+    clients_.RemoveFirst(client);
     active_.erase(std::remove(active_.begin(), active_.end(), client), active_.end());
 }
 
 void NetworkService::Forget(NetworkServer* server)
 {
-    RemoveFrom(servers_, server);
+    servers_.RemoveFirst(server);
 }
 
 void NetworkService::Activate(NetworkClient* client)

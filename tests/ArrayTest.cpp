@@ -96,6 +96,16 @@ TEST(ArrayTest, RemoveKeepsTheOrderOfTheOthers)
     }
 }
 
+TEST(ArrayTest, RemoveFirstTakesOnlyTheFirstEqualElement)
+{
+    Array<int> array;
+    FillWith(array, {10, 11, 10, 12});
+    array.RemoveFirst(10);
+    EXPECT_EQ(Contents(array), (std::vector<int>{11, 10, 12}));
+    array.RemoveFirst(13);
+    EXPECT_EQ(Contents(array), (std::vector<int>{11, 10, 12}));
+}
+
 // A removed handle must not stay alive in the freed place.
 TEST(ArrayTest, RemoveReleasesTheFreedPlace)
 {
